@@ -1,0 +1,22 @@
+# Warnings and hardening shared by every target of both builds.
+add_compile_options(-Wall -Wextra -Werror)
+
+if(WIN32)
+    # One self-contained DLL: no libgcc, libstdc++ or winpthread DLLs beside it,
+    # and a PE that the 9x family loads.
+    add_link_options(-static
+                     -Wl,--major-subsystem-version,4,--minor-subsystem-version,0
+                     -Wl,--dynamicbase,--nxcompat)
+else()
+    add_compile_options(-fstack-protector-strong)
+    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    add_link_options(-Wl,-z,relro,-z,now -Wl,-z,noexecstack)
+    if(MORVEX_SANITIZE STREQUAL "address")
+        add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                            -fno-sanitize-recover=all)
+        add_link_options(-fsanitize=address,undefined)
+    elseif(MORVEX_SANITIZE STREQUAL "thread")
+        add_compile_options(-fsanitize=thread)
+        add_link_options(-fsanitize=thread)
+    endif()
+endif()

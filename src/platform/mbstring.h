@@ -1,0 +1,52 @@
+// The multibyte string routines and _splitpath of the C runtime, as the
+// library relies on them. Both builds use these versions, so the two
+// behave alike; only the lead-byte test differs (see os.h).
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Where a _mbstok sequence stands. The caller keeps it on its own stack, so
+// a split never touches state shared with other calls or threads.
+struct TokenContext {
+    char *next = nullptr;
+};
+
+char *_mbstok(char *text, const char *delimiters, TokenContext &context);
+const char *_mbschr(const char *text, unsigned int c);
+int _mbscmp(const char *a, const char *b);
+char *_mbsupr(char *text);
+int _mbsnicmp(const char *a, const char *b, std::size_t count);
+char *_mbsnbcpy(char *dst, const char *src, std::size_t count);
+char *_mbsnbcat(char *dst, const char *src, std::size_t count);
+std::size_t _mbscspn(const char *text, const char *set);
+std::size_t _mbsspn(const char *text, const char *set);
+
+int _ismbcspace(unsigned int c);
+int _ismbcdigit(unsigned int c);
+int _ismbcalnum(unsigned int c);
+
+// The runtime's part sizes, terminator included.
+constexpr std::size_t kMaxDrive = 3;
+constexpr std::size_t kMaxDir = 256;
+constexpr std::size_t kMaxFname = 256;
+constexpr std::size_t kMaxExt = 256;
+
+// Where the four parts of a path lie, with their full lengths; _splitpath
+// copies them out cut to the part sizes above.
+struct PathParts {
+    const char *drive;
+    std::size_t driveLength;
+    const char *dir;
+    std::size_t dirLength;
+    const char *name;
+    std::size_t nameLength;
+    const char *ext;
+    std::size_t extLength;
+};
+
+PathParts SplitPathParts(const char *path);
+void _splitpath(const char *path, char *drive, char *dir, char *name, char *ext);
+
+}  // namespace platform

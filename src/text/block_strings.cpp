@@ -1,0 +1,49 @@
+#include <cstring>
+
+#include "morvex.h"
+#include "platform/mbstring.h"
+
+
+
+namespace {
+constexpr std::size_t kNameMax = 32;
+constexpr std::size_t kDataMax = 255;
+}  // namespace
+
+extern "C" void UTL_CALL UtlBuildBlock(const char *name, const char *data, char *block)
+{
+    if (block == nullptr)
+        return;
+    block[0] = '\0';
+    platform::_mbsnbcat(block, name != nullptr ? name : "", kNameMax);
+    std::strcat(block, "|");
+    platform::_mbsnbcat(block, data != nullptr ? data : "", kDataMax);
+}
+
+extern "C" void UTL_CALL UtlSplitBlock(const char *block, char *name, char *data)
+{
+    if (name == nullptr && data == nullptr)
+        return;
+    if (block == nullptr) {
+        if (name != nullptr)
+            name[0] = '\0';
+        if (data != nullptr)
+            data[0] = '\0';
+        return;
+    }
+    std::size_t copied = 0;
+    const char *p = block;
+    while (*p != '\0') {
+        if (*p == '|') {
+            ++p;
+            break;
+        }
+        if (name != nullptr && copied < kNameMax)
+            name[copied++] = *p;
+        ++p;
+    }
+    if (name != nullptr)
+        name[copied] = '\0';
+    if (data != nullptr)
+        std::strcpy(data, p);
+}

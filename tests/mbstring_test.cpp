@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/mbstring.h"
+
+using platform::kMaxDrive;
+using platform::kMaxDir;
+using platform::kMaxFname;
+using platform::kMaxExt;
+using platform::TokenContext;
+using platform::PathParts;
+
+namespace {
+
+std::vector<std::string> Tokens(std::string text, const char *delimiters)
+{
+    std::vector<std::string> out;
+    TokenContext context;
+    for (char *t = platform::_mbstok(text.data(), delimiters, context); t != nullptr;
+         t = platform::_mbstok(nullptr, delimiters, context))
+        out.emplace_back(t);
+    return out;
+}
+
+TEST(Mbstok, SplitsOnRunsOfDelimitersAndSkipsTheEnds)
+{
+    struct Case {
+        const char *text;
+        std::vector<std::string> tokens;
+    } cases[] = {
+        {"a\\b/c", {"a", "b", "c"}},
+        {"//a\\\\b//", {"a", "b"}},
+        {"", {}},
+        {"\\/\\", {}},
+        {"abc", {"abc"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Tokens(c.text, "/\\"), c.tokens) << c.text;
+}
+
+TEST(Mbstok, TwoSequencesKeepTheirOwnPositions)
+{
+    char first[] = "a b c";
+    char second[] = "x,y";
+    TokenContext one, two;
+    EXPECT_STREQ(platform::_mbstok(first, " ", one), "a");
+    EXPECT_STREQ(platform::_mbstok(second, ",", two), "x");
+    EXPECT_STREQ(platform::_mbstok(nullptr, " ", one), "b");
+    EXPECT_STREQ(platform::_mbstok(nullptr, ",", two), "y");
+    EXPECT_STREQ(platform::_mbstok(nullptr, " ", one), "c");
+    EXPECT_EQ(platform::_mbstok(nullptr, " ", one), nullptr);
+    EXPECT_EQ(platform::_mbstok(nullptr, ",", two), nullptr);
+}
+
+TEST(Mbschr, FindsTheFirstCharacterOrTheTerminator)
+{
+    const char *text = "a.b.c";
+    EXPECT_EQ(platform::_mbschr(text, '.'), text + 1);
+    EXPECT_EQ(platform::_mbschr(text, 'c'), text + 4);
+    EXPECT_EQ(platform::_mbschr(text, 'x'), nullptr);
+    EXPECT_EQ(platform::_mbschr(text, 0), text + 5);
+    // A byte widened with its sign is a two-byte code and matches no single byte.
+    EXPECT_EQ(platform::_mbschr("\xe9", 0xFFE9u), nullptr);
+}
+
+TEST(MbsCompare, EqualityCaseAndCount)
+{
+    EXPECT_EQ(platform::_mbscmp("CON", "CON"), 0);
+    EXPECT_LT(platform::_mbscmp("CO", "CON"), 0);
+    EXPECT_GT(platform::_mbscmp("COP", "CON"), 0);
+    EXPECT_EQ(platform::_mbsnicmp("\\\\srv", "\\\\", 2), 0);
+    EXPECT_EQ(platform::_mbsnicmp("aBc", "AbD", 2), 0);
+    EXPECT_NE(platform::_mbsnicmp("aBc", "AbD", 3), 0);
+    EXPECT_NE(platform::_mbsnicmp("a", "ab", 2), 0);
+    char text[] = "con.Txt\xe9";
+    EXPECT_STREQ(platform::_mbsupr(text), "CON.TXT\xe9");
+}
+
+TEST(Mbsnbcpy, PadsWithNulsAndWritesNoTerminatorWhenFull)
+{
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    platform::_mbsnbcpy(buffer, "ab", 5);
+    EXPECT_EQ(std::string(buffer, 6), std::string("ab\0\0\0x", 6));
+    std::memset(buffer, 'x', sizeof buffer);
+    platform::_mbsnbcpy(buffer, "abcdef", 3);
+    EXPECT_EQ(std::string(buffer, 4), "abcx");
+}
+
+TEST(Mbsnbcat, AppendsAtMostCountBytesAndTerminates)
+{
+    char buffer[16] = "ab";
+    platform::_mbsnbcat(buffer, "cdefgh", 3);
+    EXPECT_STREQ(buffer, "abcde");
+    platform::_mbsnbcat(buffer, "", 3);
+    EXPECT_STREQ(buffer, "abcde");
+    platform::_mbsnbcat(buffer, "xy", 10);
+    EXPECT_STREQ(buffer, "abcdexy");
+}
+
+TEST(MbsSpans, CountBytesBeforeAndInsideASet)
+{
+    EXPECT_EQ(platform::_mbscspn("123.45", "."), 3u);
+    EXPECT_EQ(platform::_mbscspn("12345", "eE"), 5u);
+    EXPECT_EQ(platform::_mbscspn("", "."), 0u);
+    EXPECT_EQ(platform::_mbsspn(" \t abc ", " \t"), 3u);
+    EXPECT_EQ(platform::_mbsspn("abc", " \t"), 0u);
+    EXPECT_EQ(platform::_mbsspn("   ", " "), 3u);
+}
+
+TEST(MbcClasses, BlanksDigitsAndLettersOfSingleBytes)
+{
+    for (unsigned int c = 0; c <= 0x1FF; ++c) {
+        bool blank = c == ' ' || (c >= 9 && c <= 13);
+        bool digit = c >= '0' && c <= '9';
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        EXPECT_EQ(platform::_ismbcspace(c) != 0, blank) << c;
+        EXPECT_EQ(platform::_ismbcdigit(c) != 0, digit) << c;
+        EXPECT_EQ(platform::_ismbcalnum(c) != 0, digit || letter) << c;
+    }
+    EXPECT_EQ(platform::_ismbcspace(0xFF20u), 0);
+    EXPECT_EQ(platform::_ismbcdigit(0xFF31u), 0);
+}
+
+TEST(Splitpath, DriveDirectoryNameAndExtension)
+{
+    struct Case {
+        const char *path, *drive, *dir, *name, *ext;
+    } cases[] = {
+        {"C:\\Data\\report.txt", "C:", "\\Data\\", "report", ".txt"},
+        {"1:x", "1:", "", "x", ""},
+        {"a/b\\c.d.e", "", "a/b\\", "c.d", ".e"},
+        {"dir.x\\file", "", "dir.x\\", "file", ""},
+        {".profile", "", "", "", ".profile"},
+        {"report.", "", "", "report", "."},
+        {"C:", "C:", "", "", ""},
+        {"", "", "", "", ""},
+        {"C:\\Data\\", "C:", "\\Data\\", "", ""},
+        {":a", "", "", ":a", ""},
+    };
+    for (const Case &c : cases) {
+        char drive[kMaxDrive], dir[kMaxDir], name[kMaxFname], ext[kMaxExt];
+        platform::_splitpath(c.path, drive, dir, name, ext);
+        EXPECT_STREQ(drive, c.drive) << c.path;
+        EXPECT_STREQ(dir, c.dir) << c.path;
+        EXPECT_STREQ(name, c.name) << c.path;
+        EXPECT_STREQ(ext, c.ext) << c.path;
+        platform::_splitpath(c.path, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+TEST(Splitpath, LongPartsAreCutToThePartSizeButMeasuredWhole)
+{
+    std::string path = "C:\\" + std::string(300, 'n') + "." + std::string(299, 'e');
+    char name[kMaxFname], ext[kMaxExt];
+    platform::_splitpath(path.c_str(), nullptr, nullptr, name, ext);
+    EXPECT_EQ(std::strlen(name), kMaxFname - 1);
+    EXPECT_EQ(std::strlen(ext), kMaxExt - 1);
+    PathParts parts = platform::SplitPathParts(path.c_str());
+    EXPECT_EQ(parts.nameLength, 300u);
+    EXPECT_EQ(parts.extLength, 300u);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs the Debian packages that the build and the tests need, if any is
+# missing. As root it installs them; otherwise it prints the command to run.
+set -eu
+packages="cmake make g++ googletest g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+binutils-mingw-w64-i686 wine wine32:i386 locales tzdata clang lld llvm file"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages:$missing" >&2
+    echo "Run: sudo sh -c 'dpkg --add-architecture i386 && apt-get update && apt-get install -y$missing'" >&2
+    exit 1
+fi
+echo "Installing:$missing"
+dpkg --add-architecture i386
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
