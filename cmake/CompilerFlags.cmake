@@ -15,6 +15,12 @@ else()
         add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                             -fno-sanitize-recover=all)
         add_link_options(-fsanitize=address,undefined)
+    elseif(MORVEX_SANITIZE STREQUAL "fuzzer")
+        # Coverage for libFuzzer in every object; the fuzz programs add the
+        # fuzzer's own main when they link.
+        add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+                            -fno-omit-frame-pointer -fno-sanitize-recover=all)
+        add_link_options(-fsanitize=address,undefined)
     elseif(MORVEX_SANITIZE STREQUAL "thread")
         add_compile_options(-fsanitize=thread)
         add_link_options(-fsanitize=thread)
