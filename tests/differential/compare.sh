@@ -1,0 +1,34 @@
+#!/bin/sh
+# Runs the answer printer of the Linux build and of the Windows build (under
+# Wine; call this through tools/with-wine.sh) on the same seed, and lists
+# every input on which the two answer differently.
+# Usage: compare.sh LINUX_BUILD WIN32_BUILD [SEED [COUNT]]
+set -u
+linux=$1
+win32=$2
+seed=${3:-1}
+count=${4:-5000}
+out=$win32/differential
+mkdir -p "$out"
+# The only outside settings that change answers: fix them for both sides.
+export TZ=UTC LC_ALL=C LANG=C
+"$linux/bin/morvex_answers" "$seed" "$count" >"$out/linux.txt" || { echo "Linux printer failed"; exit 1; }
+wine "$win32/bin/morvex_answers.exe" "$seed" "$count" | tr -d '\r' >"$out/win32.txt" ||
+    { echo "Windows printer failed"; exit 1; }
+awk -v other="$out/win32.txt" '
+    {
+        if ((getline theirs < other) <= 0) theirs = "(no line)"
+        total++
+        if ($0 != theirs) {
+            differ++
+            if (differ <= 50) printf "linux: %s\nwin32: %s\n", $0, theirs
+        }
+    }
+    END {
+        while ((getline theirs < other) > 0) { total++; differ++ }
+        printf "%d answers compared, %d differ\n", total, differ + 0
+        exit differ > 0
+    }' "$out/linux.txt"
+status=$?
+[ $status -eq 0 ] || exit 1
+cut -d'|' -f1 "$out/linux.txt" | sort | uniq -c | awk '{printf "  %s %d\n", $2, $1}'
