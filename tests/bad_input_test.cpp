@@ -1,0 +1,79 @@
+// Every export that takes text, handed the texts of support::BadTexts() in
+// buffers of exactly their size with guards on both sides: no byte outside
+// the caller's buffers is read (AddressSanitizer) or written (the guards),
+// and no answer depends on what lies past a terminator (the same call with
+// NUL guards and with non-NUL guards answers alike).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "morvex.h"
+#include "support/bad_texts.h"
+#include "support/guarded_buffer.h"
+
+namespace {
+
+using support::BadText;
+using support::GuardedBuffer;
+
+// One call of an export on a text; returns the answer as text and clears
+// `intact` when a guard, or a read-only input, changed.
+using Call = std::function<std::string(const std::string &text, unsigned char guard, bool &intact)>;
+
+struct Export {
+    const char *name;
+    Call call;
+};
+
+constexpr unsigned char kNulGuard = 0x00;
+constexpr unsigned char kByteGuard = 0xA5;
+
+// A read-only text in a buffer of exactly its size.
+struct Input {
+    Input(const std::string &text, unsigned char guard) : text(text), buffer(text, text.size() + 1, guard) {}
+    bool Unharmed() { return buffer.GuardsIntact() && buffer.Text() == text; }
+    const std::string &text;
+    GuardedBuffer buffer;
+};
+
+const Export kExports[] = {
+    {"UtlBuildBlock",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         Input name(text, guard), data(text, guard);
+         GuardedBuffer block("", 289, guard);
+         UtlBuildBlock(name.buffer.data(), data.buffer.data(), block.data());
+         intact = name.Unharmed() && data.Unharmed() && block.GuardsIntact();
+         return block.Text();
+     }},
+    {"UtlSplitBlock",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         Input block(text, guard);
+         const std::size_t bar = text.find('|');
+         const std::size_t rest = bar == std::string::npos ? 0 : text.size() - bar - 1;
+         GuardedBuffer name("", 33, guard), data("", rest + 1, guard);
+         UtlSplitBlock(block.buffer.data(), name.data(), data.data());
+         intact = block.Unharmed() && name.GuardsIntact() && data.GuardsIntact();
+         return name.Text() + "|" + data.Text();
+     }},
+};
+
+TEST(BadInput, NoExportReachesPastTheCallersBuffers)
+{
+    for (const Export &e : kExports) {
+        int failures = 0;
+        for (const BadText &t : support::BadTexts()) {
+            bool intactWithNul = true, intactWithByte = true;
+            const std::string withNul = e.call(t.bytes, kNulGuard, intactWithNul);
+            const std::string withByte = e.call(t.bytes, kByteGuard, intactWithByte);
+            const bool sound = intactWithNul && intactWithByte && withNul == withByte;
+            EXPECT_TRUE(intactWithNul && intactWithByte) << e.name << ": " << t.label;
+            EXPECT_EQ(withNul, withByte) << e.name << ": answer depends on the bytes past the "
+                                         << "terminator: " << t.label;
+            if (!sound && ++failures == 5)
+                break;
+        }
+    }
+}
+
+}  // namespace
