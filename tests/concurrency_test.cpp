@@ -1,0 +1,79 @@
+// Exports that keep no state, called from many threads at once on the same
+// inputs: every answer equals the one a single thread got first. Run under
+// ThreadSanitizer (the linux-tsan preset) this also finds unguarded sharing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "morvex.h"
+
+namespace {
+
+constexpr int kThreads = 16;
+constexpr int kRounds = 40;
+
+// The answer of one export for input number i, as text.
+struct Export {
+    const char *name;
+    int inputs;
+    std::function<std::string(int)> answer;
+};
+
+std::string Numbered(int i, const char *alphabet)
+{
+    std::string text;
+    const std::string letters(alphabet);
+    for (unsigned n = static_cast<unsigned>(i) * 2654435761u; text.size() < static_cast<std::size_t>(3 + i % 37); n = n * 1103515245u + 12345u)
+        text += letters[(n >> 16) % letters.size()];
+    return text;
+}
+
+const Export kExports[] = {
+    {"UtlBuildBlock", 300,
+     [](int i) {
+         char block[289];
+         UtlBuildBlock(Numbered(i, "ab|c ").c_str(), Numbered(i + 7, "xy|z").c_str(), block);
+         return std::string(block);
+     }},
+    {"UtlSplitBlock", 300,
+     [](int i) {
+         char name[33], data[64];
+         UtlSplitBlock(Numbered(i, "ab|c ").c_str(), name, data);
+         return std::string(name) + "/" + data;
+     }},
+};
+
+TEST(Concurrency, StatelessExportsAnswerAsOnOneThread)
+{
+    for (const Export &e : kExports) {
+        std::vector<std::string> expected;
+        for (int i = 0; i < e.inputs; ++i)
+            expected.push_back(e.answer(i));
+        std::atomic<int> wrong{0};
+        std::atomic<int> firstWrong{-1};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < kRounds; ++round) {
+                    for (int k = 0; k < e.inputs; ++k) {
+                        const int i = (k + t * 17 + round) % e.inputs;
+                        if (e.answer(i) != expected[i]) {
+                            ++wrong;
+                            int none = -1;
+                            firstWrong.compare_exchange_strong(none, i);
+                        }
+                    }
+                }
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        EXPECT_EQ(wrong.load(), 0) << e.name << ": first input that differed: #" << firstWrong.load();
+    }
+}
+
+}  // namespace
