@@ -43,4 +43,7 @@ printf '%s\n' "$dump" | grep -q 'MinorSubsystemVersion[[:space:]]*0$' || { echo 
 flags=$(printf '%s\n' "$dump" | awk '/DllCharacteristics/ {print $2}')
 [ $((0x$flags & 0x40)) -ne 0 ] || { echo "DYNAMICBASE missing"; fail=1; }
 [ $((0x$flags & 0x100)) -ne 0 ] || { echo "NX_COMPAT missing"; fail=1; }
+# DYNAMICBASE is void without relocations: the loader cannot move the image.
+relocs=$(printf '%s\n' "$dump" | awk '/Base Relocation Directory/ {print $3}')
+[ -n "$relocs" ] && [ $((0x$relocs)) -ne 0 ] || { echo "no base relocations: the DLL cannot be moved"; fail=1; }
 exit $fail
