@@ -1,16 +1,19 @@
 # make        installs missing packages, builds both builds, shows the library working
 # make check  runs every test of both builds: natively with sanitizers, and under Wine
+# make fuzz   runs each fuzz program for FUZZ_SECONDS (60 by default)
 JOBS ?= $(shell nproc)
 WINE := tools/with-wine.sh build/win32
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 
-.PHONY: all deps linux win32 linux-asan demo check check-linux check-win32 clean
+.PHONY: all deps linux win32 linux-asan linux-tsan fuzzers demo check check-linux check-win32 check-fuzz check-differential check-tsan check-release fuzz clean
 
 all: deps linux win32 demo
 
 deps:
 	@sh tools/install-deps.sh
 
-linux win32 linux-asan: deps
+linux win32 linux-asan linux-tsan: deps
 	cmake --preset $@ >/dev/null
 	cmake --build --preset $@ -j $(JOBS)
 
@@ -20,13 +23,33 @@ demo: linux win32
 	@echo "--- Windows build, under Wine:"
 	$(WINE) wine build/win32/bin/morvex_demo.exe
 
-check: check-linux check-win32
+check: check-linux check-win32 check-release check-tsan check-differential check-fuzz
 
 check-linux: linux-asan
 	ctest --preset linux-asan -j $(JOBS)
 
 check-win32: win32
 	$(WINE) ctest --preset win32 -j $(JOBS)
+
+# The shipped Linux library's own hardening, not only the sanitizer build's.
+check-release: linux
+	ctest --preset linux -R '^shared_library'
+
+check-tsan: linux-tsan
+	ctest --preset linux-tsan -j $(JOBS) -R '^Concurrency\.'
+
+check-differential: linux-asan win32
+	$(WINE) sh tests/differential/compare.sh build/linux-asan build/win32
+
+fuzzers: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzzers
+	sh fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+check-fuzz: fuzzers
+	sh fuzz/run.sh build/fuzz 10 $(FUZZ_JOBS)
 
 clean:
 	rm -rf build
