@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "morvex.h"
+#include "support/printable.h"
 
 namespace {
 
@@ -18,17 +19,10 @@ std::vector<char> Buffer(const std::string &text, std::size_t size = 0)
 
 std::string Shown(const std::string &text)
 {
-    std::string shown;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            shown += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            shown += hex;
-        }
-    }
-    return "\"" + shown + "\"";
+    std::string shown(1, '"');
+    shown += support::Printable(text);
+    shown += '"';
+    return shown;
 }
 
 TEST(StripBlanks, TrimsSpacesAndTabsAtBothEndsOnly)
