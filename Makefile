@@ -1,12 +1,14 @@
 # make        installs missing packages, builds both builds, shows the library working
 # make check  runs every test of both builds: natively with sanitizers, and under Wine
 # make fuzz   runs each fuzz program for FUZZ_SECONDS (60 by default)
+# make bench  builds the benchmarks in release mode, runs them and prints a table
+#             (make bench BIG=1 adds the 1 GiB cases)
 JOBS ?= $(shell nproc)
 WINE := tools/with-wine.sh build/win32
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: all deps linux win32 linux-asan linux-tsan fuzzers demo check check-linux check-win32 check-fuzz check-differential check-tsan check-release fuzz clean
+.PHONY: all deps linux win32 linux-asan linux-tsan fuzzers demo check check-linux check-win32 check-fuzz check-differential check-tsan check-release fuzz bench clean
 
 all: deps linux win32 demo
 
@@ -50,6 +52,11 @@ fuzz: fuzzers
 
 check-fuzz: fuzzers
 	sh fuzz/run.sh build/fuzz 10 $(FUZZ_JOBS)
+
+bench: deps
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	MORVEX_BENCH_BIG=$(BIG) sh bench/run.sh build/bench
 
 clean:
 	rm -rf build
