@@ -81,6 +81,8 @@ def figure(entry):
     text = duration(time_ns(entry))
     if "bytes_per_second" in entry and entry["bytes_per_second"] > 0:
         text += f" ({1e9 / entry['bytes_per_second']:.3g} ns/byte)"
+    if "items_per_second" in entry and entry["items_per_second"] > 0:
+        text += f" ({1e9 / entry['items_per_second']:.3g} ns/item)"
     return text
 
 

@@ -1,0 +1,91 @@
+// Building and splitting a block of the longest name and data against the C
+// library calls a caller would write instead.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench_util.h"
+#include "morvex.h"
+
+namespace {
+
+const std::string kName = bench::Text(32, "printer-");
+const std::string kData = bench::Text(255, "queue=draft;");
+
+void BuildBlock_Utl(benchmark::State &state)
+{
+    char block[289];
+    for (auto _ : state) {
+        UtlBuildBlock(kName.c_str(), kData.c_str(), block);
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BuildBlock_Snprintf(benchmark::State &state)
+{
+    char block[289];
+    for (auto _ : state) {
+        std::snprintf(block, sizeof block, "%.32s|%.255s", kName.c_str(), kData.c_str());
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BuildBlock_Strncat(benchmark::State &state)
+{
+    char block[289];
+    for (auto _ : state) {
+        block[0] = '\0';
+        std::strncat(block, kName.c_str(), 32);
+        std::strcat(block, "|");
+        std::strncat(block, kData.c_str(), 255);
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+    }
+}
+
+const std::string kBlock = kName + "|" + kData;
+
+void SplitBlock_Utl(benchmark::State &state)
+{
+    char name[33];
+    char data[256];
+    for (auto _ : state) {
+        UtlSplitBlock(kBlock.c_str(), name, data);
+        benchmark::DoNotOptimize(name);
+        benchmark::DoNotOptimize(data);
+        benchmark::ClobberMemory();
+    }
+}
+
+void SplitBlock_Strchr(benchmark::State &state)
+{
+    char name[33];
+    char data[256];
+    for (auto _ : state) {
+        const char *block = kBlock.c_str();
+        const char *bar = std::strchr(block, '|');
+        std::size_t length = bar != nullptr ? static_cast<std::size_t>(bar - block) : std::strlen(block);
+        if (length > 32)
+            length = 32;
+        std::memcpy(name, block, length);
+        name[length] = '\0';
+        std::strcpy(data, bar != nullptr ? bar + 1 : "");
+        benchmark::DoNotOptimize(name);
+        benchmark::DoNotOptimize(data);
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BuildBlock_Utl)->Name("BuildBlock/UtlBuildBlock");
+BENCHMARK(BuildBlock_Snprintf)->Name("BuildBlock/snprintf");
+BENCHMARK(BuildBlock_Strncat)->Name("BuildBlock/strncat+strcat");
+BENCHMARK(SplitBlock_Utl)->Name("SplitBlock/UtlSplitBlock");
+BENCHMARK(SplitBlock_Strchr)->Name("SplitBlock/strchr+memcpy+strcpy");
+
+BENCHMARK_MAIN();
