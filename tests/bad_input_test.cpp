@@ -56,6 +56,39 @@ const Export kExports[] = {
          intact = block.Unharmed() && name.GuardsIntact() && data.GuardsIntact();
          return name.Text() + "|" + data.Text();
      }},
+    {"UtlStripBlanks",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         GuardedBuffer buffer(text, text.size() + 1, guard);
+         const bool same = UtlStripBlanks(buffer.data()) == buffer.data();
+         intact = buffer.GuardsIntact() && same;
+         return buffer.Text();
+     }},
+    {"UtlIsBlankStr",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         Input input(text, guard);
+         const int blank = UtlIsBlankStr(input.buffer.data());
+         intact = input.Unharmed();
+         return std::to_string(blank);
+     }},
+    {"UtlPadStr",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         // Cut to half the text, and padded three bytes beyond it, each in a
+         // buffer of the length + 1 that the caller owes.
+         GuardedBuffer cut(text, text.size() + 1, guard);
+         GuardedBuffer padded(text, text.size() + 4, guard);
+         const bool same = UtlPadStr(cut.data(), static_cast<unsigned>(text.size() / 2), 'x') == cut.data() &&
+                           UtlPadStr(padded.data(), static_cast<unsigned>(text.size() + 3), '\xFF') ==
+                               padded.data();
+         intact = cut.GuardsIntact() && padded.GuardsIntact() && same;
+         return cut.Text() + "|" + padded.Text();
+     }},
+    {"UtlStripQuotesStr",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         GuardedBuffer buffer(text, text.size() + 1, guard);
+         UtlStripQuotesStr(buffer.data());
+         intact = buffer.GuardsIntact();
+         return buffer.Text();
+     }},
 };
 
 TEST(BadInput, NoExportReachesPastTheCallersBuffers)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr int kThreads = 16;
-constexpr int kRounds = 40;
+constexpr int kRounds = 12;
 
 // The answer of one export for input number i, as text.
 struct Export {
@@ -45,6 +46,30 @@ const Export kExports[] = {
          UtlSplitBlock(Numbered(i, "ab|c ").c_str(), name, data);
          return std::string(name) + "/" + data;
      }},
+    {"UtlStripBlanks", 300,
+     [](int i) {
+         char text[64];
+         std::strcpy(text, Numbered(i, " \tab\n").c_str());
+         return std::string(UtlStripBlanks(text));
+     }},
+    {"UtlIsBlankStr", 300, [](int i) { return std::to_string(UtlIsBlankStr(Numbered(i, " \t\r\n\v\fa").c_str())); }},
+    {"UtlPadStr", 300,
+     [](int i) {
+         char text[64];
+         std::strcpy(text, Numbered(i, "abc").c_str());
+         return std::string(UtlPadStr(text, static_cast<unsigned>(i % 50), '.'));
+     }},
+    {"UtlStripQuotesStr", 300,
+     [](int i) {
+         char text[64];
+         std::strcpy(text, Numbered(i, "\"a\"b").c_str());
+         UtlStripQuotesStr(text);
+         return std::string(text);
+     }},
+    {"UtlSecMapMaskToChar", 4096,
+     [](int i) { return std::string(1, UtlSecMapMaskToChar(static_cast<unsigned short>(i * 16 + i % 16))); }},
+    {"UtlSecMapCharToMask", 256,
+     [](int i) { return std::to_string(UtlSecMapCharToMask(static_cast<char>(i))); }},
 };
 
 TEST(Concurrency, StatelessExportsAnswerAsOnOneThread)

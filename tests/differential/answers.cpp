@@ -73,5 +73,7 @@ int main(int argc, char **argv)
     const int count = argc > 2 ? std::atoi(argv[2]) : 5000;
     answers::Random random(seed);
     answers::BlockStrings(random, count);
+    answers::BlanksPadsQuotes(random, count);
+    answers::SecurityMasks(random, count);
     return 0;
 }

@@ -36,5 +36,7 @@ std::string Number(long long value);
 
 // Each family prints `count` answers per export.
 void BlockStrings(Random &random, int count);
+void BlanksPadsQuotes(Random &random, int count);
+void SecurityMasks(Random &random, int count);
 
 }  // namespace answers
