@@ -1,5 +1,7 @@
 # make        installs missing packages, builds both builds, shows the library working
-# make check  runs every test of both builds: natively with sanitizers, and under Wine
+# make check  runs every test of both builds: natively with sanitizers, and under Wine,
+#             and builds programs against the packages
+# make package  the Debian packages (build/linux/packages) and the Windows zip (build/win32/packages)
 # make fuzz   runs each fuzz program for FUZZ_SECONDS (60 by default)
 # make bench  builds the benchmarks in release mode, runs them and prints a table
 #             (make bench BIG=1 adds the 1 GiB cases)
@@ -8,7 +10,7 @@ WINE := tools/with-wine.sh build/win32
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: all deps linux win32 linux-asan linux-tsan fuzzers demo check check-linux check-win32 check-fuzz check-differential check-tsan check-release fuzz bench clean
+.PHONY: all deps linux win32 linux-asan linux-tsan fuzzers demo package check check-linux check-win32 check-fuzz check-differential check-tsan check-release check-packages fuzz bench clean
 
 all: deps linux win32 demo
 
@@ -21,11 +23,17 @@ linux win32 linux-asan linux-tsan: deps
 
 demo: linux win32
 	@echo "--- Linux build:"
-	build/linux/bin/morvex_demo
+	build/linux/bin/morvex block build printer queue=draft
+	build/linux/bin/morvex block split 'printer|queue=draft'
 	@echo "--- Windows build, under Wine:"
-	$(WINE) wine build/win32/bin/morvex_demo.exe
+	$(WINE) wine build/win32/bin/morvex.exe block build printer queue=draft
 
-check: check-linux check-win32 check-release check-tsan check-differential check-fuzz
+package: linux win32
+	cpack --config build/linux/CPackConfig.cmake >/dev/null
+	cpack --config build/win32/CPackConfig.cmake >/dev/null
+	@ls build/linux/packages/*.deb build/win32/packages/*.zip
+
+check: check-linux check-win32 check-release check-tsan check-differential check-fuzz check-packages
 
 check-linux: linux-asan
 	ctest --preset linux-asan -j $(JOBS)
@@ -57,6 +65,11 @@ bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	MORVEX_BENCH_BIG=$(BIG) sh bench/run.sh build/bench
+
+# Programs built outside the tree against the packages, as their users build them.
+check-packages: package
+	bash tests/consumers/check_deb.sh build/linux/packages
+	$(WINE) bash tests/consumers/check_zip.sh build/win32/packages
 
 clean:
 	rm -rf build

@@ -4,7 +4,8 @@
 set -eu
 packages="cmake make g++ googletest g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
 binutils-mingw-w64-i686 wine wine32:i386 locales tzdata clang lld llvm file
-libbenchmark-dev strace python3 libboost-dev python3-crcmod"
+libbenchmark-dev strace python3 libboost-dev python3-crcmod
+pkg-config dpkg-dev"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -1,0 +1,29 @@
+// The morvex command-line tool: one Command per group of library calls.
+// Every command answers with the exit status: 0 yes or done, 1 no or
+// failed, 2 wrong usage; messages go to stderr as one line each.
+#pragma once
+
+namespace cli {
+
+enum Status { kOk = 0, kFalse = 1, kUsage = 2 };
+
+struct Command {
+    const char *name;
+    const char *summary;  // one line for `morvex --help`
+    const char *help;     // the full text of `morvex NAME --help`
+    // The words after the command's name.
+    int (*run)(const Command &self, int argc, char **argv);
+};
+
+extern const Command kBlockCommand;
+
+// "morvex NAME: MESSAGE (see morvex NAME --help)" on stderr; returns kUsage.
+[[gnu::format(printf, 2, 3)]] int UsageError(const Command &command, const char *format, ...);
+// "morvex NAME: MESSAGE" on stderr; returns kFalse.
+[[gnu::format(printf, 2, 3)]] int Failure(const Command &command, const char *format, ...);
+
+// A whole decimal integer between low and high; false for anything else
+// (blanks, a trailing letter, a value out of range).
+bool ParseInteger(const char *text, long long low, long long high, long long *value);
+
+}  // namespace cli

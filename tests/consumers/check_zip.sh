@@ -1,0 +1,55 @@
+#!/bin/bash
+# The Windows zip as a user gets it: unpacked, it holds the DLL, both import
+# libraries, the .def file, the header, the tool, README and LICENSE; a C
+# program links with the MinGW import library, and MSVC-style code, whose
+# calls use the decorated names, links with morvex.lib alone; both run under
+# Wine, as does the packaged tool.
+# Usage (inside tools/with-wine.sh): check_zip.sh PACKAGE_DIR
+. "$(dirname "$0")/common.sh"
+
+zip=$(ls "$packages"/morvex-*-win32.zip 2>/dev/null | head -n 1)
+[ -n "$zip" ] || { echo "FAIL: no Windows zip in $packages"; exit 1; }
+(cd "$work" && cmake -E tar xf "$zip") || { echo "FAIL: cannot unpack $zip"; exit 1; }
+top=$work/$(basename "$zip" .zip)
+for file in bin/morvex.dll bin/morvex.exe lib/libmorvex.dll.a lib/morvex.lib lib/morvex.def \
+            include/morvex.h README.md LICENSE; do
+    [ -f "$top/$file" ] || fail "the zip lacks $file"
+done
+
+# Every export of the .def file, as MSVC code names it and as the DLL does.
+exports=$(sed -n 's/^[[:space:]]*\(Utl[A-Za-z0-9]*\)@\([0-9]*\)[[:space:]].*/\1 \2/p' "$top/lib/morvex.def")
+[ -n "$exports" ] || fail "no export in morvex.def"
+symbols=$(llvm-nm "$top/lib/morvex.lib" 2>/dev/null)
+imports=$(llvm-readobj --coff-imports "$top/lib/morvex.lib" 2>/dev/null)
+while read -r name bytes; do
+    printf '%s\n' "$symbols" | grep -qx "[0-9a-f]* T _$name@$bytes" ||
+        fail "morvex.lib does not define _$name@$bytes"
+done <<<"$exports"
+undecorated=$(printf '%s\n' "$imports" | grep -c 'Name type: undecorate')
+[ "$undecorated" -eq "$(printf '%s\n' "$exports" | grep -c '')" ] ||
+    fail "not every import of morvex.lib drops its decoration ($undecorated)"
+
+cp "$top/bin/morvex.dll" "$work/"
+i686-w64-mingw32-gcc -std=c99 -Wall -Werror -I"$top/include" -o "$work/c_consumer.exe" \
+    "$here/consumer.c" "$top/lib/libmorvex.dll.a" || fail "C consumer does not link with libmorvex.dll.a"
+got=$(cd "$work" && wine c_consumer.exe printer queue=draft | tr -d '\r')
+[ "$got" = "$expected" ] || fail "C consumer printed '$got'"
+
+clang --target=i686-pc-windows-msvc -O1 -ffreestanding -fno-builtin -fno-stack-protector \
+    -I"$top/include" -c "$here/msvc_caller.c" -o "$work/msvc_caller.obj" &&
+    lld-link /nologo /entry:start /subsystem:console /nodefaultlib /out:"$work/msvc_caller.exe" \
+        "$work/msvc_caller.obj" "$top/lib/morvex.lib" ||
+    fail "MSVC-style code does not link with morvex.lib"
+linked=$(llvm-readobj --coff-imports "$work/msvc_caller.exe" 2>/dev/null)
+printf '%s\n' "$linked" | grep -q 'Name: morvex.dll' || fail "msvc_caller.exe does not import morvex.dll"
+for name in UtlBuildBlock UtlSplitBlock; do
+    printf '%s\n' "$linked" | grep -q "Symbol: $name (" || fail "msvc_caller.exe does not import $name by its plain name"
+done
+(cd "$work" && wine msvc_caller.exe)
+status=$?
+[ "$status" -eq 0 ] || fail "msvc_caller.exe exits with $status"
+
+got=$(cd "$top/bin" && wine morvex.exe block build printer queue=draft | tr -d '\r')
+[ "$got" = "printer|queue=draft" ] || fail "the packaged tool printed '$got'"
+
+finish "Windows zip"
