@@ -16,14 +16,16 @@ struct Command {
 };
 
 extern const Command kBlockCommand;
+extern const Command kMaskCommand;
+extern const Command kOptionsCommand;
 
 // "morvex NAME: MESSAGE (see morvex NAME --help)" on stderr; returns kUsage.
 [[gnu::format(printf, 2, 3)]] int UsageError(const Command &command, const char *format, ...);
 // "morvex NAME: MESSAGE" on stderr; returns kFalse.
 [[gnu::format(printf, 2, 3)]] int Failure(const Command &command, const char *format, ...);
 
-// A whole decimal integer between low and high; false for anything else
-// (blanks, a trailing letter, a value out of range).
+// A whole integer, decimal or 0x-prefixed hex, between low and high; false
+// for anything else (blanks, a trailing letter, a value out of range).
 bool ParseInteger(const char *text, long long low, long long high, long long *value);
 
 }  // namespace cli

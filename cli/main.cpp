@@ -9,6 +9,8 @@ namespace {
 
 const cli::Command *const kCommands[] = {
     &cli::kBlockCommand,
+    &cli::kMaskCommand,
+    &cli::kOptionsCommand,
 };
 
 void PrintOverview(std::FILE *out)

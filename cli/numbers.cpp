@@ -1,5 +1,6 @@
-// Integers on the command line. strtoll alone would take leading blanks and
-// "0x"-free junk after the digits; a script's typo must be a usage error.
+// Integers on the command line, in decimal or with 0x in hex. strtoll alone
+// would take leading blanks, octal and junk after the digits; a script's
+// typo must be a usage error instead.
 #include <cerrno>
 #include <cstdlib>
 
@@ -9,13 +10,25 @@ namespace cli {
 
 bool ParseInteger(const char *text, long long low, long long high, long long *value)
 {
-    const char *digits = text + (*text == '-' || *text == '+');
-    if (*digits < '0' || *digits > '9')
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    int base = 10;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    bool digit = (*text >= '0' && *text <= '9') ||
+                 (base == 16 && ((*text >= 'a' && *text <= 'f') || (*text >= 'A' && *text <= 'F')));
+    if (!digit)
         return false;
     char *end = nullptr;
     errno = 0;
-    long long parsed = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
+    unsigned long long magnitude = std::strtoull(text, &end, base);
+    if (errno != 0 || *end != '\0' || magnitude > 0x7FFFFFFFFFFFFFFFULL)
+        return false;
+    long long parsed = negative ? -(long long)magnitude : (long long)magnitude;
+    if (parsed < low || parsed > high)
         return false;
     *value = parsed;
     return true;
