@@ -1,0 +1,106 @@
+// The three number syntax checks: each is a state machine over byte classes,
+// driven by a table, that accepts only on the terminator.
+#include "morvex.h"
+#include "platform/mbstring.h"
+#include "platform/os.h"
+
+namespace {
+
+// The classes a syntax has come first, so that a class at or beyond the
+// table's width is one the syntax lacks, which rejects like an invalid byte.
+enum ByteClass : unsigned char { kBlank, kSign, kDigit, kEnd, kPoint, kExponent, kInvalid };
+
+constexpr signed char kReject = -1;
+constexpr signed char kAccept = -2;
+constexpr int kNoPoint = -1;
+
+enum IntState : signed char { kIntStart, kIntAfterSign, kIntDigits, kIntTrailingBlanks };
+
+constexpr signed char kIntTable[][kEnd + 1] = {
+    //                    blank               sign           digit       end
+    /* start */           {kIntStart,          kIntAfterSign, kIntDigits, kReject},
+    /* after sign */      {kReject,            kReject,       kIntDigits, kReject},
+    /* digits */          {kIntTrailingBlanks, kReject,       kIntDigits, kAccept},
+    /* trailing blanks */ {kIntTrailingBlanks, kReject,       kReject,    kAccept},
+};
+
+enum FloatState : signed char {
+    kStart, kAfterSign, kIntegerPart, kBarePoint, kFractionPart,
+    kExponentLetter, kExponentSign, kExponentPart, kTrailingBlanks,
+};
+
+constexpr signed char kFloatTable[][kExponent + 1] = {
+    //                    blank            sign           digit          end      point          exponent letter
+    /* start */           {kStart,          kAfterSign,    kIntegerPart,  kReject, kBarePoint,    kReject},
+    /* after sign */      {kReject,         kReject,       kIntegerPart,  kReject, kBarePoint,    kReject},
+    /* integer part */    {kReject,         kReject,       kIntegerPart,  kAccept, kFractionPart, kExponentLetter},
+    /* bare point */      {kReject,         kReject,       kFractionPart, kReject, kReject,       kReject},
+    /* fraction part */   {kReject,         kReject,       kFractionPart, kAccept, kReject,       kExponentLetter},
+    /* exponent letter */ {kReject,         kExponentSign, kExponentPart, kReject, kReject,       kReject},
+    /* exponent sign */   {kReject,         kReject,       kExponentPart, kReject, kReject,       kReject},
+    /* exponent part */   {kTrailingBlanks, kReject,       kExponentPart, kAccept, kReject,       kReject},
+    /* trailing blanks */ {kTrailingBlanks, kReject,       kReject,       kAccept, kReject,       kReject},
+};
+
+ByteClass Classify(unsigned char byte, int point)
+{
+    // Widened as a signed byte, 0x80 to 0xFF reach the character tests as
+    // values above 0xFF, which they take for double-byte codes.
+    const auto widened = static_cast<unsigned int>(static_cast<signed char>(byte));
+    if (platform::_ismbcspace(widened))
+        return kBlank;
+    if (platform::_ismbcdigit(widened))
+        return kDigit;
+    if (byte == '+' || byte == '-')
+        return kSign;
+    if (byte == point)
+        return kPoint;
+    if (byte == 'e' || byte == 'E')
+        return kExponent;
+    if (byte == '\0')
+        return kEnd;
+    return kInvalid;
+}
+
+template <int Rows, int Columns>
+int RunCheck(const char *text, const signed char (&table)[Rows][Columns], int point)
+{
+    if (text == nullptr)
+        return 0;
+    int state = 0;
+    for (const char *p = text;; ++p) {
+        const ByteClass byteClass = Classify(static_cast<unsigned char>(*p), point);
+        if (byteClass >= Columns)
+            return 0;
+        const signed char next = table[state][byteClass];
+        if (next == kReject)
+            return 0;
+        if (next == kAccept)
+            return 1;
+        state = next;
+    }
+}
+
+}  // namespace
+
+extern "C" int UTL_CALL UtlIsValidInt(const char *text)
+{
+    return RunCheck(text, kIntTable, kNoPoint);
+}
+
+extern "C" int UTL_CALL UtlIsValidFloat(const char *text)
+{
+    return RunCheck(text, kFloatTable, '.');
+}
+
+extern "C" int UTL_CALL UtlLocaleIsValidFloat(const char *text)
+{
+    if (text == nullptr)
+        return 0;
+    char separator[16];
+    if (platform::GetLocaleInfoA(platform::LOCALE_SYSTEM_DEFAULT, platform::LOCALE_SDECIMAL,
+                                 separator, sizeof separator) == 0)
+        return 0;
+    const auto first = static_cast<unsigned char>(separator[0]);
+    return RunCheck(text, kFloatTable, first != '\0' ? first : kNoPoint);
+}
