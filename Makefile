@@ -64,7 +64,9 @@ check-fuzz: fuzzers
 bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
-	MORVEX_BENCH_BIG=$(BIG) sh bench/run.sh build/bench
+	cmake --preset bench-win32 >/dev/null
+	cmake --build --preset bench-win32 -j $(JOBS)
+	MORVEX_BENCH_BIG=$(BIG) sh bench/run.sh build/bench build/bench-win32
 
 # Programs built outside the tree against the packages, as their users build them.
 check-packages: package

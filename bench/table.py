@@ -73,8 +73,8 @@ def figure(entry):
         text = f"O({big_o.get('big_o', '?')})"
         if "real_coefficient" in big_o:
             text += f" {big_o['real_coefficient'] * TO_NS[big_o['time_unit']]:.3g} ns/N"
-        if "real_time" in rms:
-            text += f", fit off by {rms['real_time'] * 100:.0f}%"
+        if "rms" in rms:
+            text += f", fit off by {rms['rms'] * 100:.0f}%"
         return text
     if entry.get("error_occurred"):
         return "failed: " + entry.get("error_message", "")
