@@ -17,6 +17,7 @@ struct Command {
 
 extern const Command kBlockCommand;
 extern const Command kMaskCommand;
+extern const Command kNumCommand;
 extern const Command kOptionsCommand;
 
 // "morvex NAME: MESSAGE (see morvex NAME --help)" on stderr; returns kUsage.

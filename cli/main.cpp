@@ -10,6 +10,7 @@ namespace {
 const cli::Command *const kCommands[] = {
     &cli::kBlockCommand,
     &cli::kMaskCommand,
+    &cli::kNumCommand,
     &cli::kOptionsCommand,
 };
 

@@ -5,7 +5,8 @@
 #   expect STATUS STDOUT ARG...   the tool, given ARG..., exits with STATUS and
 #                                 prints STDOUT (printf %b escapes; each line
 #                                 ends in \n); stderr is empty on status 0, one
-#                                 line on status 2, at most one line on status 1
+#                                 line on status 2, and every line of it names
+#                                 the tool
 #   stderr_has TEXT               the last call's stderr holds TEXT
 #   expect_help COMMAND           COMMAND --help prints its usage and exits 0
 # Windows builds run under EMULATOR; their CR LF line ends are read as LF.
@@ -55,7 +56,7 @@ expect() {
     case $rc in
         0) [ "$lines" -eq 0 ] || fail "stderr on success: $last_stderr" ;;
         2) [ "$lines" -eq 1 ] || fail "usage error needs one stderr line, got: $last_stderr" ;;
-        *) [ "$lines" -le 1 ] || fail "more than one stderr line: $last_stderr" ;;
+        *) printf '%s\n' "$last_stderr" | grep -qv '^morvex\|^$' && fail "stderr line without the tool's name: $last_stderr" ;;
     esac
 }
 
