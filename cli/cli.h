@@ -19,6 +19,7 @@ extern const Command kBlockCommand;
 extern const Command kMaskCommand;
 extern const Command kNumCommand;
 extern const Command kOptionsCommand;
+extern const Command kTimeCommand;
 
 // "morvex NAME: MESSAGE (see morvex NAME --help)" on stderr; returns kUsage.
 [[gnu::format(printf, 2, 3)]] int UsageError(const Command &command, const char *format, ...);

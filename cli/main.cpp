@@ -12,6 +12,7 @@ const cli::Command *const kCommands[] = {
     &cli::kMaskCommand,
     &cli::kNumCommand,
     &cli::kOptionsCommand,
+    &cli::kTimeCommand,
 };
 
 void PrintOverview(std::FILE *out)
