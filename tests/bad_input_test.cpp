@@ -33,9 +33,14 @@ constexpr unsigned char kByteGuard = 0xA5;
 struct Input {
     Input(const std::string &text, unsigned char guard) : text(text), buffer(text, text.size() + 1, guard) {}
     bool Unharmed() { return buffer.GuardsIntact() && buffer.Text() == text; }
-    const std::string &text;
+    std::string text;
     GuardedBuffer buffer;
 };
+
+int UTL_CALL AcceptAll(char, char *, unsigned int)
+{
+    return 1;
+}
 
 const Export kExports[] = {
     {"UtlBuildBlock",
@@ -88,6 +93,19 @@ const Export kExports[] = {
          UtlStripQuotesStr(buffer.data());
          intact = buffer.GuardsIntact();
          return buffer.Text();
+     }},
+    {"UtlParseOptions",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         // The text as the line, and as the specification of a fixed line.
+         Input spec(text, guard);
+         GuardedBuffer line(text, text.size() + 1, guard);
+         GuardedBuffer fixedLine("/a /b v /c w /ab:c x", 21, guard);
+         Input fixedSpec("ab:c::", guard);
+         const UTL_HRESULT first = UtlParseOptions(line.data(), fixedSpec.buffer.data(), AcceptAll, 0);
+         const UTL_HRESULT second = UtlParseOptions(fixedLine.data(), spec.buffer.data(), AcceptAll, 0);
+         intact = spec.Unharmed() && fixedSpec.Unharmed() && line.GuardsIntact() && fixedLine.GuardsIntact();
+         return std::to_string(first) + "|" + line.Text() + "|" + std::to_string(second) + "|" +
+                fixedLine.Text();
      }},
 };
 

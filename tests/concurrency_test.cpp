@@ -33,6 +33,16 @@ std::string Numbered(int i, const char *alphabet)
     return text;
 }
 
+// The callback runs on the parsing thread, so each thread collects into a
+// text of its own.
+thread_local std::string *collecting = nullptr;
+
+int UTL_CALL Collect(char letter, char *value, unsigned int)
+{
+    *collecting += std::string(1, letter) + "=" + (value != nullptr ? value : "NULL") + ";";
+    return 1;
+}
+
 const Export kExports[] = {
     {"UtlBuildBlock", 300,
      [](int i) {
@@ -70,6 +80,15 @@ const Export kExports[] = {
      [](int i) { return std::string(1, UtlSecMapMaskToChar(static_cast<unsigned short>(i * 16 + i % 16))); }},
     {"UtlSecMapCharToMask", 256,
      [](int i) { return std::to_string(UtlSecMapCharToMask(static_cast<char>(i))); }},
+    {"UtlParseOptions", 300,
+     [](int i) {
+         char line[64];
+         std::strcpy(line, Numbered(i, "/abc: x'").c_str());
+         std::string seen;
+         collecting = &seen;
+         const UTL_HRESULT result = UtlParseOptions(line, "ab:c::", Collect, 0);
+         return seen + "|" + std::to_string(result) + "|" + line;
+     }},
 };
 
 TEST(Concurrency, StatelessExportsAnswerAsOnOneThread)

@@ -75,5 +75,6 @@ int main(int argc, char **argv)
     answers::BlockStrings(random, count);
     answers::BlanksPadsQuotes(random, count);
     answers::SecurityMasks(random, count);
+    answers::OptionParser(random, count);
     return 0;
 }

@@ -38,5 +38,6 @@ std::string Number(long long value);
 void BlockStrings(Random &random, int count);
 void BlanksPadsQuotes(Random &random, int count);
 void SecurityMasks(Random &random, int count);
+void OptionParser(Random &random, int count);
 
 }  // namespace answers
