@@ -10,6 +10,10 @@
 #include <io.h>
 #include <sys/stat.h>
 
+// The MinGW headers rename _stat to one of its sized variants, which would
+// rename our own platform::_stat with it; the runtime's is bound below.
+#undef _stat
+
 namespace {
 
 struct RuntimeTm {

@@ -1,0 +1,111 @@
+#include "paths/name_validation.h"
+
+#include <cstring>
+
+#include "morvex.h"
+#include "paths/path_forms.h"
+#include "platform/mbstring.h"
+
+namespace {
+
+const char kNamePunctuation[] = " _^$~!#%&-{}()@'`+,;=[].";
+
+const char *const kReservedNames[] = {
+    "CLOCK$", "CON", "AUX", "COM1", "COM2", "COM3", "COM4",
+    "LPT1", "LPT2", "LPT3", "LPT4", "NUL", "PRN",
+};
+
+unsigned short NameCharCode(char byte)
+{
+    return static_cast<unsigned short>(static_cast<signed char>(byte));
+}
+
+bool AllNameChars(const char *text, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        if (!IsValidNameChar(NameCharCode(text[i])))
+            return false;
+    return true;
+}
+
+// Copies length bytes of text and terminates; the caller has checked that
+// they fit.
+void CopyPart(char *out, const char *text, std::size_t length)
+{
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+}  // namespace
+
+int IsValidNameChar(unsigned short c)
+{
+    if (platform::_ismbcalnum(c))
+        return 1;
+    if (platform::_mbschr(kNamePunctuation, c) != nullptr)
+        return 1;
+    return c > 0x57 ? 1 : 0;
+}
+
+extern "C" int UTL_CALL UtlBaseFilenameValid(const char *name)
+{
+    if (name == nullptr)
+        return 0;
+    // The character test and the copy for the reserved-name check share
+    // one pass; a name too long for the copy is refused.
+    char upper[kPathBufferSize];
+    std::size_t length = 0;
+    for (; name[length] != '\0'; ++length) {
+        if (length == kMaxPath || !IsValidNameChar(NameCharCode(name[length])))
+            return 0;
+        upper[length] = name[length];
+    }
+    upper[length] = '\0';
+    platform::_mbsupr(upper);
+    for (const char *reserved : kReservedNames)
+        if (platform::_mbscmp(upper, reserved) == 0)
+            return 0;
+    return 1;
+}
+
+extern "C" int UTL_CALL UtlFilenameValid(const char *path)
+{
+    if (path == nullptr)
+        return 0;
+    platform::PathParts parts = platform::SplitPathParts(path);
+    if (parts.nameLength + parts.extLength > kMaxPath)
+        return 0;
+    char base[kPathBufferSize];
+    CopyPart(base, parts.name, parts.nameLength);
+    if (!UtlBaseFilenameValid(base))
+        return 0;
+    if (parts.extLength != 0 && !AllNameChars(parts.ext + 1, parts.extLength - 1))
+        return 0;
+    return 1;
+}
+
+extern "C" int UTL_CALL UtlDirNameValid(const char *path)
+{
+    if (path == nullptr)
+        return 0;
+    std::size_t length = std::strlen(path);
+    if (length > kMaxPath)
+        return 0;
+    platform::PathParts parts = platform::SplitPathParts(path);
+    const char *components = parts.driveLength != 0 && length >= 3 ? path + 2 : path;
+    char copy[kPathBufferSize];
+    std::strcpy(copy, components);
+
+    platform::TokenContext context;
+    for (char *component = platform::_mbstok(copy, "/\\", context); component != nullptr;
+         component = platform::_mbstok(nullptr, "/\\", context)) {
+        platform::PathParts piece = platform::SplitPathParts(component);
+        if (piece.nameLength + piece.extLength + 1 > kMaxPath)
+            return 0;
+        char base[kPathBufferSize];
+        CopyPart(base, piece.name, piece.nameLength);
+        if (!UtlFilenameValid(base))
+            return 0;
+    }
+    return 1;
+}
