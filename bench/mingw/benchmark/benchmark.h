@@ -172,9 +172,9 @@ int RunSpecifiedBenchmarks(int argc, char **argv);
 
 #define BENCHMARK_CONCAT2(a, b) a##b
 #define BENCHMARK_CONCAT(a, b) BENCHMARK_CONCAT2(a, b)
-#define BENCHMARK(function)                                                        \
+#define BENCHMARK(...)                                                             \
     static ::benchmark::internal::Benchmark *BENCHMARK_CONCAT(benchmark_, __LINE__) \
-        [[maybe_unused]] = ::benchmark::RegisterBenchmark(#function, function)
+        [[maybe_unused]] = ::benchmark::RegisterBenchmark(#__VA_ARGS__, __VA_ARGS__)
 #define BENCHMARK_MAIN()                                        \
     int main(int argc, char **argv)                             \
     {                                                           \
