@@ -8,9 +8,12 @@ namespace platform {
 namespace {
 
 // Bytes in the character at p: two for a lead byte with its trail byte.
+// No code page has a lead byte below 0x80, so plain ASCII text never asks
+// the platform, which costs a call into the kernel per byte on Windows.
 std::size_t CharLength(const char *p)
 {
-    return IsDBCSLeadByte(static_cast<unsigned char>(p[0])) && p[1] != '\0' ? 2 : 1;
+    const auto byte = static_cast<unsigned char>(p[0]);
+    return byte >= 0x80 && IsDBCSLeadByte(byte) && p[1] != '\0' ? 2 : 1;
 }
 
 unsigned int CharCode(const char *p)
@@ -164,21 +167,6 @@ std::size_t _mbsspn(const char *text, const char *set)
     while (*p != '\0' && InSet(p, set))
         p += CharLength(p);
     return static_cast<std::size_t>(p - text);
-}
-
-int _ismbcspace(unsigned int c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-int _ismbcdigit(unsigned int c)
-{
-    return c >= '0' && c <= '9';
-}
-
-int _ismbcalnum(unsigned int c)
-{
-    return _ismbcdigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 PathParts SplitPathParts(const char *path)

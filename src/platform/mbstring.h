@@ -23,9 +23,21 @@ char *_mbsnbcat(char *dst, const char *src, std::size_t count);
 std::size_t _mbscspn(const char *text, const char *set);
 std::size_t _mbsspn(const char *text, const char *set);
 
-int _ismbcspace(unsigned int c);
-int _ismbcdigit(unsigned int c);
-int _ismbcalnum(unsigned int c);
+// Inline, since the checks and the parser ask them for every byte of a text.
+inline int _ismbcspace(unsigned int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+inline int _ismbcdigit(unsigned int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline int _ismbcalnum(unsigned int c)
+{
+    return _ismbcdigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // The runtime's part sizes, terminator included.
 constexpr std::size_t kMaxDrive = 3;
