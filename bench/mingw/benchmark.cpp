@@ -216,27 +216,50 @@ internal::Benchmark *internal::Register(Benchmark *benchmark)
     return benchmark;
 }
 
-int RunSpecifiedBenchmarks(int argc, char **argv)
-{
+namespace {
+
+struct Flags {
     double min_time = 0.5;
-    std::string out, filter;
-    for (int i = 1; i < argc; ++i) {
+    std::string out, filter, program;
+} flags;
+
+}  // namespace
+
+void Initialize(int *argc, char **argv)
+{
+    flags.program = *argc > 0 ? argv[0] : "";
+    int kept = 1;
+    for (int i = 1; i < *argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char *flag) -> const char * {
             std::size_t length = std::strlen(flag);
             return arg.compare(0, length, flag) == 0 ? argv[i] + length : nullptr;
         };
         if (const char *v = value("--benchmark_min_time="))
-            min_time = std::atof(v);
+            flags.min_time = std::atof(v);
         else if (const char *v = value("--benchmark_out="))
-            out = v;
+            flags.out = v;
         else if (const char *v = value("--benchmark_filter="))
-            filter = v;
-        else if (value("--benchmark_out_format=") == nullptr) {
-            std::fprintf(stderr, "unknown flag %s\n", argv[i]);
-            return 1;
-        }
+            flags.filter = v;
+        else if (value("--benchmark_out_format=") == nullptr)
+            argv[kept++] = argv[i];
     }
+    *argc = kept;
+}
+
+bool ReportUnrecognizedArguments(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        std::fprintf(stderr, "%s: error: unrecognized command-line flag: %s\n", argv[0], argv[i]);
+    return argc > 1;
+}
+
+void Shutdown() {}
+
+std::size_t RunSpecifiedBenchmarks()
+{
+    const double min_time = flags.min_time;
+    const std::string &out = flags.out, &filter = flags.filter;
     std::vector<std::string> entries;
     std::printf("%-60s %16s %16s %10s\n", "Benchmark", "Time", "CPU", "Iterations");
     int family = 0;
@@ -265,16 +288,16 @@ int RunSpecifiedBenchmarks(int argc, char **argv)
         std::FILE *file = std::fopen(out.c_str(), "w");
         if (file == nullptr) {
             std::fprintf(stderr, "cannot write %s\n", out.c_str());
-            return 1;
+            return 0;
         }
         std::fprintf(file, "{\n  \"context\": {\"executable\": \"%s\", \"library_build_type\": \"release\"},\n  \"benchmarks\": [\n",
-                     Escaped(argv[0]).c_str());
+                     Escaped(flags.program).c_str());
         for (std::size_t i = 0; i < entries.size(); ++i)
             std::fprintf(file, "%s%s\n", entries[i].c_str(), i + 1 < entries.size() ? "," : "");
         std::fprintf(file, "  ]\n}\n");
         std::fclose(file);
     }
-    return 0;
+    return entries.size();
 }
 
 }  // namespace benchmark

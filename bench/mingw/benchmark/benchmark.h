@@ -18,6 +18,9 @@ using IterationCount = std::int64_t;
 
 enum BigO { oNone, oN };
 
+// Figures are always written in nanoseconds; bench/table.py picks the unit.
+enum TimeUnit { kNanosecond, kMicrosecond, kMillisecond, kSecond };
+
 template <class T>
 inline void DoNotOptimize(T const &value)
 {
@@ -146,7 +149,7 @@ public:
         fixed_iterations_ = count;
         return this;
     }
-    Benchmark *Unit(int) { return this; }
+    Benchmark *Unit(TimeUnit) { return this; }
 
     std::string name_;
     std::function<void(State &)> function_;
@@ -166,7 +169,11 @@ internal::Benchmark *RegisterBenchmark(const char *name, Function &&function, Ex
         name, [=](State &state) { function(state, extra...); }));
 }
 
-int RunSpecifiedBenchmarks(int argc, char **argv);
+// Takes the --benchmark_* flags out of argv; the others stay for the caller.
+void Initialize(int *argc, char **argv);
+bool ReportUnrecognizedArguments(int argc, char **argv);
+std::size_t RunSpecifiedBenchmarks();
+void Shutdown();
 
 }  // namespace benchmark
 
@@ -175,9 +182,14 @@ int RunSpecifiedBenchmarks(int argc, char **argv);
 #define BENCHMARK(...)                                                             \
     static ::benchmark::internal::Benchmark *BENCHMARK_CONCAT(benchmark_, __LINE__) \
         [[maybe_unused]] = ::benchmark::RegisterBenchmark(#__VA_ARGS__, __VA_ARGS__)
-#define BENCHMARK_MAIN()                                        \
-    int main(int argc, char **argv)                             \
-    {                                                           \
-        return ::benchmark::RunSpecifiedBenchmarks(argc, argv); \
-    }                                                           \
+#define BENCHMARK_MAIN()                                             \
+    int main(int argc, char **argv)                                  \
+    {                                                                \
+        ::benchmark::Initialize(&argc, argv);                        \
+        if (::benchmark::ReportUnrecognizedArguments(argc, argv))    \
+            return 1;                                                \
+        ::benchmark::RunSpecifiedBenchmarks();                       \
+        ::benchmark::Shutdown();                                     \
+        return 0;                                                    \
+    }                                                                \
     int main(int, char **)
