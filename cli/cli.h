@@ -16,6 +16,7 @@ struct Command {
 };
 
 extern const Command kBlockCommand;
+extern const Command kCheckCommand;
 extern const Command kMaskCommand;
 extern const Command kNumCommand;
 extern const Command kOptionsCommand;

@@ -9,6 +9,7 @@ namespace {
 
 const cli::Command *const kCommands[] = {
     &cli::kBlockCommand,
+    &cli::kCheckCommand,
     &cli::kMaskCommand,
     &cli::kNumCommand,
     &cli::kOptionsCommand,

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Windows zip as a user gets it: unpacked, it holds the DLL, both import
 # libraries, the .def file, the header, the tool, README and LICENSE; a C
-# program links with the MinGW import library, and MSVC-style code, whose
+# program links with the MinGW import library, a C++ program finds it with
+# find_package, and MSVC-style code, whose
 # calls use the decorated names, links with morvex.lib alone; both run under
 # Wine, as does the packaged tool.
 # Usage (inside tools/with-wine.sh): check_zip.sh PACKAGE_DIR
@@ -34,6 +35,16 @@ i686-w64-mingw32-gcc -std=c99 -Wall -Werror -I"$top/include" -o "$work/c_consume
     "$here/consumer.c" "$top/lib/libmorvex.dll.a" || fail "C consumer does not link with libmorvex.dll.a"
 got=$(cd "$work" && wine c_consumer.exe printer queue=draft | tr -d '\r')
 [ "$got" = "$expected" ] || fail "C consumer printed '$got'"
+
+# The C++ consumer finds the unzipped folder with find_package, as a MinGW
+# user's CMake build does.
+cmake -S "$here/cpp" -B "$work/cpp" -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-i686.cmake" \
+    -DCMAKE_PREFIX_PATH="$top" -DCMAKE_EXE_LINKER_FLAGS=-static >"$work/cpp.log" 2>&1 &&
+    cmake --build "$work/cpp" >>"$work/cpp.log" 2>&1 ||
+    { cat "$work/cpp.log"; fail "C++ consumer does not build with find_package"; }
+cp "$top/bin/morvex.dll" "$work/cpp/"
+got=$(cd "$work/cpp" && wine consumer.exe printer queue=draft | tr -d '\r')
+[ "$got" = "$expected" ] || fail "C++ consumer printed '$got'"
 
 clang --target=i686-pc-windows-msvc -O1 -ffreestanding -fno-builtin -fno-stack-protector \
     -I"$top/include" -c "$here/msvc_caller.c" -o "$work/msvc_caller.obj" &&

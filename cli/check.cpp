@@ -1,0 +1,57 @@
+// morvex check file|base|dir: name validation, without touching the disk.
+#include <cstdio>
+#include <cstring>
+
+#include "cli.h"
+#include "morvex.h"
+
+namespace cli {
+
+namespace {
+
+struct Kind {
+    const char *name;
+    int(UTL_CALL *valid)(const char *text);
+};
+
+const Kind kKinds[] = {
+    {"file", UtlFilenameValid},
+    {"base", UtlBaseFilenameValid},
+    {"dir", UtlDirNameValid},
+};
+
+int Run(const Command &self, int argc, char **argv)
+{
+    if (argc < 2)
+        return UsageError(self, "file, base or dir and one NAME or more expected");
+    for (const Kind &kind : kKinds) {
+        if (std::strcmp(argv[0], kind.name) != 0)
+            continue;
+        int status = kOk;
+        for (int i = 1; i < argc; ++i) {
+            bool valid = kind.valid(argv[i]) != 0;
+            std::printf("%s %s\n", valid ? "valid" : "invalid", argv[i]);
+            if (!valid)
+                status = kFalse;
+        }
+        return status;
+    }
+    return UsageError(self, "unknown kind '%s': file, base or dir expected", argv[0]);
+}
+
+}  // namespace
+
+const Command kCheckCommand = {
+    "check",
+    "check file, base and directory names against the naming rules",
+    "usage: morvex check file|base|dir NAME...\n"
+    "\n"
+    "Prints 'valid NAME' or 'invalid NAME' for each NAME and exits with 1 when any\n"
+    "is invalid. base: one name without directory or extension (characters and\n"
+    "reserved device names such as CON or LPT1). file: the last component of a\n"
+    "path, base name and extension. dir: every component of a directory path.\n"
+    "Nothing on disk is looked at.\n",
+    Run,
+};
+
+}  // namespace cli
