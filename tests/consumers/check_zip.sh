@@ -2,9 +2,9 @@
 # The Windows zip as a user gets it: unpacked, it holds the DLL, both import
 # libraries, the .def file, the header, the tool, README and LICENSE; a C
 # program links with the MinGW import library, a C++ program finds it with
-# find_package, and MSVC-style code, whose
-# calls use the decorated names, links with morvex.lib alone; both run under
-# Wine, as does the packaged tool.
+# find_package, and MSVC-style code, whose calls use the decorated names,
+# links with morvex.lib alone; all of them run under Wine, as does the
+# packaged tool.
 # Usage (inside tools/with-wine.sh): check_zip.sh PACKAGE_DIR
 . "$(dirname "$0")/common.sh"
 
