@@ -46,7 +46,7 @@ check-release: linux
 	ctest --preset linux -R '^shared_library'
 
 check-tsan: linux-tsan
-	ctest --preset linux-tsan -j $(JOBS) -R '^Concurrency\.'
+	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp" ctest --preset linux-tsan -j $(JOBS) -R '^Concurrency\.'
 
 check-differential: linux-asan win32
 	$(WINE) sh tests/differential/compare.sh build/linux-asan build/win32

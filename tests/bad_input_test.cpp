@@ -37,6 +37,16 @@ struct Input {
     GuardedBuffer buffer;
 };
 
+// An export that only reads its one text and answers a number.
+template <auto Check>
+std::string ReadOnly(const std::string &text, unsigned char guard, bool &intact)
+{
+    Input input(text, guard);
+    const auto answer = Check(input.buffer.data());
+    intact = input.Unharmed();
+    return std::to_string(answer);
+}
+
 int UTL_CALL AcceptAll(char, char *, unsigned int)
 {
     return 1;
@@ -68,13 +78,7 @@ const Export kExports[] = {
          intact = buffer.GuardsIntact() && same;
          return buffer.Text();
      }},
-    {"UtlIsBlankStr",
-     [](const std::string &text, unsigned char guard, bool &intact) {
-         Input input(text, guard);
-         const int blank = UtlIsBlankStr(input.buffer.data());
-         intact = input.Unharmed();
-         return std::to_string(blank);
-     }},
+    {"UtlIsBlankStr", ReadOnly<UtlIsBlankStr>},
     {"UtlPadStr",
      [](const std::string &text, unsigned char guard, bool &intact) {
          // Cut to half the text, and padded three bytes beyond it, each in a
@@ -107,6 +111,9 @@ const Export kExports[] = {
          return std::to_string(first) + "|" + line.Text() + "|" + std::to_string(second) + "|" +
                 fixedLine.Text();
      }},
+    {"UtlIsValidInt", ReadOnly<UtlIsValidInt>},
+    {"UtlIsValidFloat", ReadOnly<UtlIsValidFloat>},
+    {"UtlLocaleIsValidFloat", ReadOnly<UtlLocaleIsValidFloat>},
 };
 
 TEST(BadInput, NoExportReachesPastTheCallersBuffers)

@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "morvex.h"
 
 namespace {
@@ -88,6 +92,20 @@ const Export kExports[] = {
          collecting = &seen;
          const UTL_HRESULT result = UtlParseOptions(line, "ab:c::", Collect, 0);
          return seen + "|" + std::to_string(result) + "|" + line;
+     }},
+    {"UtlIsValidInt", 300, [](int i) { return std::to_string(UtlIsValidInt(Numbered(i, "12 +-x").c_str())); }},
+    {"UtlIsValidFloat", 300,
+     [](int i) { return std::to_string(UtlIsValidFloat(Numbered(i, "12.e+- ").c_str())); }},
+    {"UtlLocaleIsValidFloat", 300,
+     [](int i) { return std::to_string(UtlLocaleIsValidFloat(Numbered(i, "12.,e+- ").c_str())); }},
+    {"UtlConvertToSystemTime", 300,
+     [](int i) {
+         UTL_SYSTEMTIME record{};
+         const int converted = UtlConvertToSystemTime(static_cast<int>(static_cast<unsigned>(i) * 7654321u - 1000u), &record);
+         return std::to_string(converted) + " " + std::to_string(record.wYear) + "-" +
+                std::to_string(record.wMonth) + "-" + std::to_string(record.wDay) + " " +
+                std::to_string(record.wHour) + ":" + std::to_string(record.wMinute) + ":" +
+                std::to_string(record.wSecond) + " " + std::to_string(record.wDayOfWeek);
      }},
 };
 

@@ -76,5 +76,7 @@ int main(int argc, char **argv)
     answers::BlanksPadsQuotes(random, count);
     answers::SecurityMasks(random, count);
     answers::OptionParser(random, count);
+    answers::NumberSyntax(random, count);
+    answers::CalendarTime(random, count);
     return 0;
 }

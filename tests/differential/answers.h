@@ -39,5 +39,7 @@ void BlockStrings(Random &random, int count);
 void BlanksPadsQuotes(Random &random, int count);
 void SecurityMasks(Random &random, int count);
 void OptionParser(Random &random, int count);
+void NumberSyntax(Random &random, int count);
+void CalendarTime(Random &random, int count);
 
 }  // namespace answers
