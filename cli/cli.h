@@ -20,6 +20,7 @@ extern const Command kCheckCommand;
 extern const Command kMaskCommand;
 extern const Command kNumCommand;
 extern const Command kOptionsCommand;
+extern const Command kTextCommand;
 extern const Command kTimeCommand;
 
 // "morvex NAME: MESSAGE (see morvex NAME --help)" on stderr; returns kUsage.

@@ -13,6 +13,7 @@ const cli::Command *const kCommands[] = {
     &cli::kMaskCommand,
     &cli::kNumCommand,
     &cli::kOptionsCommand,
+    &cli::kTextCommand,
     &cli::kTimeCommand,
 };
 
