@@ -23,10 +23,9 @@ linux win32 linux-asan linux-tsan: deps
 
 demo: linux win32
 	@echo "--- Linux build:"
-	build/linux/bin/morvex block build printer queue=draft
-	build/linux/bin/morvex block split 'printer|queue=draft'
+	@sh tools/demo.sh build/linux/bin/morvex
 	@echo "--- Windows build, under Wine:"
-	$(WINE) wine build/win32/bin/morvex.exe block build printer queue=draft
+	@$(WINE) sh tools/demo.sh build/win32/bin/morvex.exe wine
 
 package: linux win32
 	cpack --config build/linux/CPackConfig.cmake >/dev/null

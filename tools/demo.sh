@@ -1,0 +1,23 @@
+#!/bin/sh
+# Shows the library at work through the morvex tool: each command line, its
+# output and, when it is not 0, its exit status.
+# Usage: demo.sh TOOL [EMULATOR]
+tool=$1
+emulator=${2:-}
+show() {
+    echo "\$ morvex $*"
+    $emulator "$tool" "$@"
+    status=$?
+    [ "$status" -eq 0 ] || echo "(exit status $status)"
+}
+show block build printer queue=draft
+show block split 'printer|queue=draft'
+show check base report CON
+show num check float 1e5 '1.5 '
+show num to-text 12345 2
+show num fits 4294967296 0
+show options '/ab value rest' 'ab:c::'
+show mask to-letter 0x0003
+show text pad ab 5 .
+show time 0
+exit 0
