@@ -79,6 +79,23 @@ int UTL_CALL UtlLongFilenameSupported(const char *path);
 unsigned int UTL_CALL UtlGetDiskFreeSpace(const char *path);
 int UTL_CALL UtlFileCRC(const char *path, unsigned short *checksum);
 
+#if !defined(_WIN32)
+/*
+ * The translation mode in which UtlFileCRC reads files, as the Windows
+ * runtime's default file mode decides it there. It starts as UTL_O_TEXT:
+ * CR LF is read as LF, a lone CR stays, and the first Ctrl-Z (0x1A) ends
+ * the data, so a checksum that a Windows program stored for a text file
+ * matches. UTL_O_BINARY checksums the bytes as stored. The mode is
+ * process-wide and applies to files opened after the call. Returns the
+ * previous mode, or -1 for any other value, which changes nothing.
+ * Linux only: on Windows a program sets the runtime's own default
+ * (_set_fmode or _fmode) instead.
+ */
+#define UTL_O_TEXT   0x4000
+#define UTL_O_BINARY 0x8000
+int UTL_CALL UtlSetDefaultFileMode(int mode);
+#endif
+
 /* Number syntax and scaled integers */
 int UTL_CALL UtlIsValidInt(const char *text);
 int UTL_CALL UtlIsValidFloat(const char *text);

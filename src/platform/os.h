@@ -58,6 +58,15 @@ using GetDiskFreeSpaceExAProc = int(UTL_CALL *)(const char *directory,
                                                 std::uint64_t *totalBytes,
                                                 std::uint64_t *totalFreeBytes);
 
+// Entry points that the kernel library has on newer systems only, found by
+// name at run time: whether the system has enabled an instruction set (the
+// SSE2 one stands for the 128-bit vector state), and the processor state
+// components that it saves on a task switch.
+using IsProcessorFeaturePresentProc = int(UTL_CALL *)(unsigned int feature);
+constexpr unsigned int PF_XMMI64_INSTRUCTIONS_AVAILABLE = 10;
+using GetEnabledXStateFeaturesProc = std::uint64_t(UTL_CALL *)();
+constexpr std::uint64_t XSTATE_MASK_AVX = 4;
+
 int GetDiskFreeSpaceA(const char *root, unsigned int *sectorsPerCluster,
                       unsigned int *bytesPerSector, unsigned int *freeClusters,
                       unsigned int *totalClusters);

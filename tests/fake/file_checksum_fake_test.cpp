@@ -1,0 +1,131 @@
+// UtlFileCRC where the runtime misbehaves on purpose: read errors after the
+// first block, a failing close, a file that will not open.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fake/fake_os.h"
+#include "morvex.h"
+#include "paths/crc16.h"
+
+namespace {
+
+constexpr int kDescriptor = 7;
+
+// Block i of the scripted file: bytes that differ from block to block.
+std::vector<unsigned char> Block(std::size_t index, int count)
+{
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(count));
+    for (std::size_t j = 0; j < bytes.size(); ++j)
+        bytes[j] = static_cast<unsigned char>(j * 31 + index * 7 + 1);
+    return bytes;
+}
+
+struct Script {
+    std::vector<int> reads;  // what each read returns: a byte count, 0 or -1
+    int close;
+};
+
+struct Calls {
+    std::vector<std::string> opened;
+    std::vector<int> flags;
+    std::vector<unsigned int> requested;
+    std::vector<unsigned short> seenBeforeRead;  // the caller's variable at each read
+    int closed = 0;
+};
+
+void Install(const Script &script, Calls &calls, const unsigned short *variable)
+{
+    fake::Reset();
+    fake::os.open = [&calls](const char *path, int flags) {
+        calls.opened.push_back(path);
+        calls.flags.push_back(flags);
+        return kDescriptor;
+    };
+    fake::os.read = [&script, &calls, variable](int descriptor, void *buffer, unsigned int count) {
+        EXPECT_EQ(descriptor, kDescriptor);
+        std::size_t index = calls.requested.size();
+        calls.requested.push_back(count);
+        calls.seenBeforeRead.push_back(*variable);
+        int result = index < script.reads.size() ? script.reads[index] : 0;
+        if (result > 0) {
+            std::vector<unsigned char> bytes = Block(index, result);
+            std::memcpy(buffer, bytes.data(), bytes.size());
+        }
+        return result;
+    };
+    fake::os.close = [&script, &calls](int descriptor) {
+        EXPECT_EQ(descriptor, kDescriptor);
+        ++calls.closed;
+        return script.close;
+    };
+}
+
+TEST(FileCRCFake, ReadAndCloseFailuresKeepTheChecksumOfWhatWasRead)
+{
+    struct Case {
+        const char *what;
+        Script script;
+        int result;
+        std::size_t blocksCounted;
+    } cases[] = {
+        {"three blocks", {{65536, 65536, 10, 0}, 0}, 1, 3},
+        {"empty file", {{0}, 0}, 1, 0},
+        {"read error after the first block", {{65536, -1}, 0}, 0, 1},
+        {"read error at once", {{-1}, 0}, 0, 0},
+        {"close fails", {{65536, 3, 0}, -1}, 0, 2},
+        {"read error and close fails", {{100, -1}, -1}, 0, 1},
+    };
+    for (const Case &c : cases) {
+        Calls calls;
+        unsigned short checksum = 0xDEAD;
+        Install(c.script, calls, &checksum);
+        EXPECT_EQ(UtlFileCRC("some\\file.txt", &checksum), c.result) << c.what;
+
+        std::uint16_t expected = 0;
+        std::vector<unsigned short> seen{0};
+        for (std::size_t i = 0; i < c.blocksCounted; ++i) {
+            std::vector<unsigned char> bytes = Block(i, c.script.reads[i]);
+            expected = Crc16Update(expected, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+            seen.push_back(expected);
+        }
+        EXPECT_EQ(checksum, expected) << c.what;
+        EXPECT_EQ(calls.seenBeforeRead, seen) << c.what << ": the variable after every block";
+        EXPECT_EQ(calls.opened, std::vector<std::string>{"some\\file.txt"}) << c.what;
+        EXPECT_EQ(calls.flags, std::vector<int>{0}) << c.what << ": the default mode decides";
+        for (unsigned int requested : calls.requested)
+            EXPECT_EQ(requested, 65536u) << c.what;
+        EXPECT_EQ(calls.closed, 1) << c.what;
+    }
+}
+
+TEST(FileCRCFake, NothingIsTouchedWhenTheFileDoesNotOpenOrAnArgumentIsNull)
+{
+    int opens = 0, reads = 0, closes = 0;
+    fake::Reset();
+    fake::os.open = [&opens](const char *, int) {
+        ++opens;
+        return -1;
+    };
+    fake::os.read = [&reads](int, void *, unsigned int) {
+        ++reads;
+        return -1;
+    };
+    fake::os.close = [&closes](int) {
+        ++closes;
+        return 0;
+    };
+    unsigned short checksum = 0xABCD;
+    EXPECT_EQ(UtlFileCRC("missing", &checksum), 0);
+    EXPECT_EQ(checksum, 0xABCD);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(UtlFileCRC(nullptr, &checksum), 0);
+    EXPECT_EQ(UtlFileCRC("missing", nullptr), 0);
+    EXPECT_EQ(checksum, 0xABCD);
+    EXPECT_EQ(opens, 1) << "a NULL argument opens nothing";
+    EXPECT_EQ(reads + closes, 0);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// UtlFileCRC on real files, in both translation modes. The expected value is
+// always the reference routine over the bytes that the mode delivers.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "morvex.h"
+#include "paths/crc16.h"
+#include "support/file_mode.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr std::size_t kBlock = 65536;
+
+std::uint16_t Crc(const std::string &bytes)
+{
+    return Crc16Update(0, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+}
+
+std::string RandomText(std::size_t count, const std::string &alphabet, unsigned int seed)
+{
+    std::mt19937 random(seed);
+    std::string text(count, ' ');
+    for (char &c : text)
+        c = alphabet[random() % alphabet.size()];
+    return text;
+}
+
+// What text mode makes of a file: CR LF becomes LF, the first Ctrl-Z ends it.
+std::string Translated(const std::string &bytes)
+{
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            out += bytes[i];
+    return out;
+}
+
+struct Case {
+    const char *what;
+    std::string file, delivered;
+};
+
+void ExpectChecksums(const Case *cases, std::size_t count)
+{
+    support::TempDir dir;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Case &c = cases[i];
+        std::string path = dir / std::to_string(i);
+        ASSERT_TRUE(support::WriteFile(path, c.file)) << c.what;
+        unsigned short checksum = 0xDEAD;
+        EXPECT_EQ(UtlFileCRC(path.c_str(), &checksum), 1) << c.what;
+        EXPECT_EQ(checksum, Crc(c.delivered)) << c.what;
+    }
+}
+
+TEST(FileCRC, TextModeReadsLineEndsAsLfAndStopsAtCtrlZ)
+{
+    const std::string a(kBlock - 1, 'a'), b(kBlock, 'b');
+    const std::string text = RandomText(300000, "ab\r\n", 3);
+    const Case cases[] = {
+        {"check value", "123456789", "123456789"},
+        {"empty", "", ""},
+        {"CR LF line ends", "one\r\ntwo\r\n", "one\ntwo\n"},
+        {"lone CRs", "\ra\rb\r", "\ra\rb\r"},
+        {"CR before CR LF", "a\r\r\nb\n\r", "a\r\nb\n\r"},
+        {"Ctrl-Z in the middle", "ab\r\ncd\x1a" "ef\r\n", "ab\ncd"},
+        {"Ctrl-Z first", "\x1a" "abc", ""},
+        {"CR before Ctrl-Z", "a\r\x1a\n", "a\r"},
+        {"CR LF across blocks", a + "\r\n" + "z", a + "\nz"},
+        {"lone CR ends a block", a + "\rz\r\n", a + "\rz\n"},
+        {"CR ends the file on a block end", a + "\r", a + "\r"},
+        {"CR then Ctrl-Z across blocks", a + "\r\x1a" "zz", a + "\r"},
+        {"Ctrl-Z starts the second block", b + "\x1a" "zz", b},
+        {"CR LF at every block end", a + "\r\n" + a + "\r\n" + a, a + "\n" + a + "\n" + a},
+        {"random CRs and LFs", text, Translated(text)},
+        {"random text ended by Ctrl-Z", text + "\x1a" + text, Translated(text)},
+    };
+    ExpectChecksums(cases, std::size(cases));
+}
+
+TEST(FileCRC, BinaryModeChecksumsTheBytesAsStored)
+{
+    support::DefaultFileMode binary(support::kBinaryMode);
+    const std::string random = RandomText(3 * kBlock + 5, std::string("\r\n\x1a" "abc", 6), 5);
+    const Case cases[] = {
+        {"check value", "123456789", "123456789"},
+        {"empty", "", ""},
+        {"CR LF and Ctrl-Z", "ab\r\ncd\x1a" "ef\r", "ab\r\ncd\x1a" "ef\r"},
+        {"exactly one block", random.substr(0, kBlock), random.substr(0, kBlock)},
+        {"a block and a byte", random.substr(0, kBlock + 1), random.substr(0, kBlock + 1)},
+        {"several blocks", random, random},
+    };
+    ExpectChecksums(cases, std::size(cases));
+}
+
+TEST(FileCRC, CrLfFileGivesTheChecksumOfItsLfTwin)
+{
+    std::string lf = RandomText(200000, "abcdefgh\n", 9), crlf;
+    for (char c : lf)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    support::TempDir dir;
+    ASSERT_TRUE(support::WriteFile(dir / "lf", lf));
+    ASSERT_TRUE(support::WriteFile(dir / "crlf", crlf));
+    unsigned short fromLf = 0, fromCrlf = 1;
+    ASSERT_EQ(UtlFileCRC((dir / "lf").c_str(), &fromLf), 1);
+    ASSERT_EQ(UtlFileCRC((dir / "crlf").c_str(), &fromCrlf), 1);
+    EXPECT_EQ(fromCrlf, fromLf);
+}
+
+TEST(FileCRC, WhatCannotBeOpenedLeavesTheChecksumAlone)
+{
+    support::TempDir dir;
+    ASSERT_TRUE(support::WriteFile(dir / "file", "123456789"));
+    const std::string missing = dir / "missing";
+    const std::string inMissing = missing + (dir / "file").substr(dir.path().size());
+    const char *paths[] = {missing.c_str(), inMissing.c_str(), dir.path().c_str(), ""};
+    for (const char *path : paths) {
+        unsigned short checksum = 0xABCD;
+        EXPECT_EQ(UtlFileCRC(path, &checksum), 0) << path;
+        EXPECT_EQ(checksum, 0xABCD) << path;
+    }
+    unsigned short checksum = 0xABCD;
+    EXPECT_EQ(UtlFileCRC(nullptr, &checksum), 0);
+    EXPECT_EQ(checksum, 0xABCD);
+    EXPECT_EQ(UtlFileCRC((dir / "file").c_str(), nullptr), 0);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The runtime's low-level reads that UtlFileCRC relies on: msvcrt on
+// Windows, the library's own text mode on Linux. Both builds must deliver
+// the same bytes; where one block ends and the next begins may differ (a CR
+// at a block end is resolved on either side of the boundary).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/os.h"
+#include "support/file_mode.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr unsigned int kBlock = 65536;
+
+// Everything read until the first read that returns 0 or less, and that one's result.
+struct Reads {
+    std::string bytes;
+    int last;
+};
+
+Reads ReadAll(int descriptor)
+{
+    Reads reads{{}, 0};
+    std::vector<char> buffer(kBlock);
+    int count;
+    while ((count = platform::_read(descriptor, buffer.data(), kBlock)) > 0)
+        reads.bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    reads.last = count;
+    return reads;
+}
+
+TEST(RuntimeRead, TextModeTranslatesAcrossBlocksAndEndsAtCtrlZ)
+{
+    const std::string a(kBlock - 1, 'a'), b(kBlock, 'b');
+    struct Case {
+        const char *what;
+        std::string file;
+        std::string delivered;
+    } cases[] = {
+        {"CR LF across blocks", a + "\r\nz", a + "\nz"},
+        {"lone CR at a block end", a + "\rz", a + "\rz"},
+        {"CR at the end of the file", a + "\r", a + "\r"},
+        {"Ctrl-Z ends the data", "ab\r\n\x1a" "cd", "ab\n"},
+        {"Ctrl-Z first in the second block", b + "\x1a" "zz", b},
+        {"CR, then Ctrl-Z in the next block", a + "\r\x1a" "z", a + "\r"},
+    };
+    support::TempDir dir;
+    for (const Case &c : cases) {
+        std::string path = dir / "file";
+        ASSERT_TRUE(support::WriteFile(path, c.file)) << c.what;
+        int descriptor = platform::_open(path.c_str(), 0);
+        ASSERT_GE(descriptor, 0) << c.what;
+        Reads reads = ReadAll(descriptor);
+        EXPECT_EQ(reads.bytes, c.delivered) << c.what;
+        EXPECT_EQ(reads.last, 0) << c.what;
+        std::vector<char> buffer(16);
+        EXPECT_EQ(platform::_read(descriptor, buffer.data(), 16), 0) << c.what << ": read again";
+        EXPECT_EQ(platform::_close(descriptor), 0) << c.what;
+    }
+}
+
+TEST(RuntimeRead, TheModeIsFixedWhenTheFileOpens)
+{
+    constexpr int kBinaryFlag = 0x8000;
+    support::TempDir dir;
+    const std::string path = dir / "file", bytes = "a\r\nb\x1a" "c";
+    ASSERT_TRUE(support::WriteFile(path, bytes));
+
+    int text = platform::_open(path.c_str(), 0);
+    int flagged = platform::_open(path.c_str(), kBinaryFlag);
+    ASSERT_GE(text, 0);
+    ASSERT_GE(flagged, 0);
+    int binary;
+    {
+        support::DefaultFileMode mode(support::kBinaryMode);
+        binary = platform::_open(path.c_str(), 0);
+        ASSERT_GE(binary, 0);
+        EXPECT_EQ(ReadAll(text).bytes, "a\nb") << "opened in text mode";
+    }
+    EXPECT_EQ(ReadAll(binary).bytes, bytes) << "opened in binary mode";
+    EXPECT_EQ(ReadAll(flagged).bytes, bytes) << "binary flag";
+    for (int descriptor : {text, binary, flagged})
+        EXPECT_EQ(platform::_close(descriptor), 0);
+}
+
+TEST(RuntimeRead, WhatIsNoFileDoesNotOpen)
+{
+    support::TempDir dir;
+    const std::string missing = dir / "missing";
+    for (const std::string &path : {missing, dir.path(), std::string("")})
+        EXPECT_LT(platform::_open(path.c_str(), 0), 0) << "'" << path << "'";
+}
+
+}  // namespace
