@@ -47,6 +47,19 @@ std::string ReadOnly(const std::string &text, unsigned char guard, bool &intact)
     return std::to_string(answer);
 }
 
+// A conversion of one read-only text, at its own count of decimals and at
+// the ends of the range of counts.
+template <auto Convert>
+std::string WithDecimals(const std::string &text, unsigned char guard, bool &intact)
+{
+    Input input(text, guard);
+    std::string answers;
+    for (int decimals : {-1, 0, 10, 15, 40})
+        answers += std::to_string(Convert(input.buffer.data(), decimals)) + " ";
+    intact = input.Unharmed();
+    return answers;
+}
+
 int UTL_CALL AcceptAll(char, char *, unsigned int)
 {
     return 1;
@@ -114,6 +127,11 @@ const Export kExports[] = {
     {"UtlIsValidInt", ReadOnly<UtlIsValidInt>},
     {"UtlIsValidFloat", ReadOnly<UtlIsValidFloat>},
     {"UtlLocaleIsValidFloat", ReadOnly<UtlLocaleIsValidFloat>},
+    {"UtlFloatStringToULong", WithDecimals<UtlFloatStringToULong>},
+    {"UtlIsConvertibleFloatString", WithDecimals<UtlIsConvertibleFloatString>},
+    {"UtlBaseFilenameValid", ReadOnly<UtlBaseFilenameValid>},
+    {"UtlFilenameValid", ReadOnly<UtlFilenameValid>},
+    {"UtlDirNameValid", ReadOnly<UtlDirNameValid>},
 };
 
 TEST(BadInput, NoExportReachesPastTheCallersBuffers)

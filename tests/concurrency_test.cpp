@@ -107,6 +107,16 @@ const Export kExports[] = {
                 std::to_string(record.wHour) + ":" + std::to_string(record.wMinute) + ":" +
                 std::to_string(record.wSecond) + " " + std::to_string(record.wDayOfWeek);
      }},
+    {"UtlFloatStringToULong", 300,
+     [](int i) { return std::to_string(UtlFloatStringToULong(Numbered(i, "12.e-5 ").c_str(), i % 14 - 2)); }},
+    {"UtlIsConvertibleFloatString", 300,
+     [](int i) { return std::to_string(UtlIsConvertibleFloatString(Numbered(i, "429.e+6").c_str(), i % 14 - 2)); }},
+    {"UtlBaseFilenameValid", 300,
+     [](int i) { return std::to_string(UtlBaseFilenameValid(Numbered(i, "CONaux1.*").c_str())); }},
+    {"UtlFilenameValid", 300,
+     [](int i) { return std::to_string(UtlFilenameValid(Numbered(i, "C:\\con.t*?").c_str())); }},
+    {"UtlDirNameValid", 300,
+     [](int i) { return std::to_string(UtlDirNameValid(Numbered(i, "C:\\/con.a*:").c_str())); }},
 };
 
 TEST(Concurrency, StatelessExportsAnswerAsOnOneThread)

@@ -78,5 +78,7 @@ int main(int argc, char **argv)
     answers::OptionParser(random, count);
     answers::NumberSyntax(random, count);
     answers::CalendarTime(random, count);
+    answers::ScaledIntegers(random, count);
+    answers::NameValidation(random, count);
     return 0;
 }

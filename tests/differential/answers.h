@@ -41,5 +41,7 @@ void SecurityMasks(Random &random, int count);
 void OptionParser(Random &random, int count);
 void NumberSyntax(Random &random, int count);
 void CalendarTime(Random &random, int count);
+void ScaledIntegers(Random &random, int count);
+void NameValidation(Random &random, int count);
 
 }  // namespace answers

@@ -23,6 +23,28 @@ void NumberSyntax(Random &random, int count)
     }
 }
 
+void ScaledIntegers(Random &random, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const unsigned value = random.Below(3) == 0 ? random.Below(1000) : random.Next();
+        const int decimals = static_cast<int>(random.Below(20)) - 2;
+        const char *text = UtlULongToFloatString(value, decimals);
+        Print("UtlULongToFloatString", Number(value) + "|" + Number(decimals),
+              text != nullptr ? Escaped(text) : std::string("NULL"));
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string text =
+            random.Below(8) == 0 ? random.Bytes(20) : random.Text(kNumberAlphabet, kNumberWords, 10);
+        const int decimals = static_cast<int>(random.Below(16)) - 2;
+        Print("UtlFloatStringToULong", Escaped(text) + "|" + Number(decimals),
+              Number(UtlFloatStringToULong(text.c_str(), decimals)));
+        Print("UtlIsConvertibleFloatString", Escaped(text) + "|" + Number(decimals),
+              Number(UtlIsConvertibleFloatString(text.c_str(), decimals)));
+    }
+    Print("UtlFloatStringToULong", "NULL", Number(UtlFloatStringToULong(nullptr, 0)));
+    Print("UtlIsConvertibleFloatString", "NULL", Number(UtlIsConvertibleFloatString(nullptr, 0)));
+}
+
 void CalendarTime(Random &random, int count)
 {
     for (int i = 0; i < count; ++i) {
