@@ -1,0 +1,129 @@
+#include <cstring>
+
+#include "morvex.h"
+#include "paths/path_forms.h"
+#include "platform/mbstring.h"
+#include "platform/os.h"
+
+namespace {
+
+constexpr int kLastDrive = 26;
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// An entry named by a share path counts however it exists.
+bool Exists(const char *path)
+{
+    return platform::_access(path, 0) == 0;
+}
+
+// Makes growing (a prefix of the target with room for one more character
+// than a path) followed by each component of components, joined with '\'.
+// present tells whether an entry already stands for one; it is asked again
+// after a failed _mkdir, since another thread or process may have made it
+// in between.
+int CreateComponents(char *growing, char *components, bool (*present)(const char *))
+{
+    platform::TokenContext context;
+    for (char *component = platform::_mbstok(components, "/\\", context); component != nullptr;
+         component = platform::_mbstok(nullptr, "/\\", context)) {
+        std::strcat(growing, component);
+        if (!present(growing) && platform::_mkdir(growing) != 0 && !present(growing))
+            return 0;
+        std::strcat(growing, "\\");
+    }
+    return 1;
+}
+
+// \\server\share, the share root as the platform names it.
+void JoinShareRoot(char *root, const char *server, const char *share)
+{
+    std::strcpy(root, "\\\\");
+    std::strcat(root, server);
+    std::strcat(root, "\\");
+    std::strcat(root, share);
+}
+
+bool IsDirectory(const char *path)
+{
+    return UtlDirectoryExists(path) != 0;
+}
+
+}  // namespace
+
+extern "C" int UTL_CALL UtlDriveExists(const char *path)
+{
+    if (path == nullptr)
+        return 0;
+    if (IsUncPath(path)) {
+        char server[kPathBufferSize], share[kPathBufferSize], shareRoot[kPathBufferSize];
+        SplitUncPath(path, server, share, nullptr);
+        JoinShareRoot(shareRoot, server, share);
+        return Exists(shareRoot) ? 1 : 0;
+    }
+    char drive[platform::kMaxDrive];
+    platform::_splitpath(path, drive, nullptr, nullptr, nullptr);
+    if (drive[0] == '\0')
+        return 1;
+    platform::_mbsupr(drive);
+    int number = static_cast<signed char>(drive[0]) - 64;
+    if (number < 0 || number > kLastDrive)
+        return 0;
+    char directory[kPathBufferSize];
+    return platform::_getdcwd(number, directory, kMaxPath) != nullptr ? 1 : 0;
+}
+
+extern "C" int UTL_CALL UtlDirectoryExists(const char *path)
+{
+    if (path == nullptr)
+        return 0;
+    if (IsUncPath(path))
+        return Exists(path) ? 1 : 0;
+    platform::FileStatus status;
+    if (platform::_stat(path, &status) != 0)
+        return 0;
+    return (status.st_mode & platform::kModeDirectory) != 0 ? 1 : 0;
+}
+
+extern "C" int UTL_CALL UtlDirectoryCreate(const char *path)
+{
+    if (!UtlDirNameValid(path))
+        return 0;
+    // One more than a path: the prefix carries a '\' after its last component.
+    char growing[kPathBufferSize + 1];
+    char components[kPathBufferSize];
+
+    char server[kPathBufferSize], share[kPathBufferSize];
+    if (SplitUncPath(path, server, share, components)) {
+        JoinShareRoot(growing, server, share);
+        std::strcat(growing, "\\");
+        if (components[0] == '\0')
+            return Exists(growing) ? 1 : 0;
+        return CreateComponents(growing, components, Exists);
+    }
+
+    char drive[platform::kMaxDrive];
+    platform::_splitpath(path, drive, nullptr, nullptr, nullptr);
+    if (drive[0] != '\0') {
+        std::strcpy(growing, drive);
+        if (path[2] == '\0' || IsSeparator(path[2]))
+            std::strcat(growing, "\\");
+        std::strcpy(components, path + 2);
+        if (!IsDirectory(growing))
+            return 0;
+    } else {
+        std::strcpy(growing, IsSeparator(path[0]) ? "\\" : "");
+        std::strcpy(components, path);
+    }
+    return CreateComponents(growing, components, IsDirectory);
+}
+
+extern "C" int UTL_CALL UtlFileCopy(const char *existingPath, const char *newPath)
+{
+    if (existingPath == nullptr || newPath == nullptr)
+        return 0;
+    return platform::CopyFileA(existingPath, newPath, 0);
+}

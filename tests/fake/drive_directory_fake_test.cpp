@@ -1,0 +1,289 @@
+// What the drive and directory operations ask of the platform, call by
+// call, on file systems a test machine has no way to offer: drive letters
+// on Linux, shares, a _mkdir that fails part-way or loses a race.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fake/fake_os.h"
+#include "morvex.h"
+
+namespace {
+
+enum class Kind { Directory, File };
+
+// A file system of named entries. Every service call is logged as
+// "service argument" in the order it is made.
+class FakeFileSystem : public ::testing::Test {
+protected:
+    std::map<std::string, Kind> entries;
+    std::vector<std::string> calls;
+    // A _mkdir of this path fails; the entry of the given kind then appears,
+    // as if another process had made it in between.
+    std::string mkdirLoses;
+    Kind madeMeanwhile = Kind::Directory;
+    bool mkdirLosesLeavesNothing = false;
+
+    void SetUp() override
+    {
+        fake::Reset();
+        fake::os.access = [this](const char *path, int mode) {
+            calls.push_back(std::string("access ") + path);
+            EXPECT_EQ(mode, 0);
+            return entries.count(path) != 0 ? 0 : -1;
+        };
+        fake::os.stat = [this](const char *path, platform::FileStatus *status) {
+            calls.push_back(std::string("stat ") + path);
+            auto found = entries.find(path);
+            if (found == entries.end())
+                return -1;
+            status->st_mode = found->second == Kind::Directory ? 0x41FF : 0x81B6;
+            return 0;
+        };
+        fake::os.mkdir = [this](const char *path) {
+            calls.push_back(std::string("mkdir ") + path);
+            if (path == mkdirLoses) {
+                if (!mkdirLosesLeavesNothing)
+                    entries[path] = madeMeanwhile;
+                return -1;
+            }
+            const std::string name = path;
+            auto parent = entries.find(name.substr(0, name.rfind('\\')));
+            if (entries.count(name) != 0 || (parent != entries.end() && parent->second == Kind::File))
+                return -1;
+            entries[path] = Kind::Directory;
+            return 0;
+        };
+        fake::os.getdcwd = [this](int drive, char *buffer, int size) -> char * {
+            calls.push_back("getdcwd " + std::to_string(drive));
+            EXPECT_EQ(size, 260);
+            if (drive != 0 && drive != 3 && drive != 24)  // the current drive, C and X
+                return nullptr;
+            std::strcpy(buffer, "C:\\");
+            return buffer;
+        };
+    }
+    void TearDown() override { fake::Reset(); }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(FakeFileSystem, CreateTestsTheRootThenEachComponentOnce)
+{
+    struct Case {
+        const char *path;
+        Calls calls;
+    } cases[] = {
+        {"X:\\a\\b", {"stat X:\\", "stat X:\\a", "mkdir X:\\a", "stat X:\\a\\b", "mkdir X:\\a\\b"}},
+        {"X:/a//b/", {"stat X:\\", "stat X:\\a", "mkdir X:\\a", "stat X:\\a\\b", "mkdir X:\\a\\b"}},
+        {"x:a\\b", {"stat x:", "stat x:a", "mkdir x:a", "stat x:a\\b", "mkdir x:a\\b"}},
+        {"X:", {"stat X:\\"}},
+        {"X:\\", {"stat X:\\"}},
+        {"\\a\\b", {"stat \\a", "mkdir \\a", "stat \\a\\b", "mkdir \\a\\b"}},
+        {"/a/b", {"stat \\a", "mkdir \\a", "stat \\a\\b", "mkdir \\a\\b"}},
+        {"a\\b", {"stat a", "mkdir a", "stat a\\b", "mkdir a\\b"}},
+        {"", {}},
+        {"\\\\srv\\shr\\a\\b",
+         {"access \\\\srv\\shr\\a", "mkdir \\\\srv\\shr\\a", "access \\\\srv\\shr\\a\\b",
+          "mkdir \\\\srv\\shr\\a\\b"}},
+        {"\\\\srv/shr/a//b/",
+         {"access \\\\srv\\shr\\a", "mkdir \\\\srv\\shr\\a", "access \\\\srv\\shr\\a\\b",
+          "mkdir \\\\srv\\shr\\a\\b"}},
+        // Not in UNC form: a rooted path on the current drive.
+        {"\\\\srv\\shr", {"stat \\srv", "mkdir \\srv", "stat \\srv\\shr", "mkdir \\srv\\shr"}},
+    };
+    for (const Case &c : cases) {
+        entries = {{"X:\\", Kind::Directory}, {"x:", Kind::Directory},
+                   {"\\\\srv\\shr\\", Kind::Directory}};
+        calls.clear();
+        EXPECT_EQ(UtlDirectoryCreate(c.path), 1) << c.path;
+        EXPECT_EQ(calls, c.calls) << c.path;
+        // Everything now exists: one test a component and no _mkdir.
+        calls.clear();
+        EXPECT_EQ(UtlDirectoryCreate(c.path), 1) << "again: " << c.path;
+        for (const std::string &call : calls)
+            EXPECT_NE(call.rfind("mkdir", 0), 0u) << "again: " << c.path << ": " << call;
+    }
+}
+
+TEST_F(FakeFileSystem, CreateStopsAtTheFirstFailure)
+{
+    struct Case {
+        const char *path;
+        std::map<std::string, Kind> before;
+        Calls calls;
+    } cases[] = {
+        // No drive X: nothing is tried.
+        {"X:\\a", {}, {"stat X:\\"}},
+        {"X:\\a", {{"X:\\", Kind::File}}, {"stat X:\\"}},
+        // A file in place of a component: its _mkdir fails.
+        {"X:\\a\\b",
+         {{"X:\\", Kind::Directory}, {"X:\\a", Kind::File}},
+         {"stat X:\\", "stat X:\\a", "mkdir X:\\a", "stat X:\\a"}},
+        // A share: an existing file counts, the next _mkdir under it fails.
+        {"\\\\s\\h\\f\\b",
+         {{"\\\\s\\h\\f", Kind::File}},
+         {"access \\\\s\\h\\f", "access \\\\s\\h\\f\\b", "mkdir \\\\s\\h\\f\\b",
+          "access \\\\s\\h\\f\\b"}},
+    };
+    for (const Case &c : cases) {
+        entries = c.before;
+        calls.clear();
+        EXPECT_EQ(UtlDirectoryCreate(c.path), 0) << c.path;
+        EXPECT_EQ(calls, c.calls) << c.path;
+        EXPECT_EQ(entries, c.before) << c.path;
+    }
+}
+
+TEST_F(FakeFileSystem, CreateOnAShareAcceptsAFileAsTheLastComponent)
+{
+    entries = {{"\\\\s\\h\\a", Kind::Directory}, {"\\\\s\\h\\a\\f", Kind::File}};
+    const auto before = entries;
+    EXPECT_EQ(UtlDirectoryCreate("\\\\s\\h\\a\\f"), 1);
+    EXPECT_EQ(calls, (Calls{"access \\\\s\\h\\a", "access \\\\s\\h\\a\\f"}));
+    EXPECT_EQ(entries, before);
+}
+
+TEST_F(FakeFileSystem, AMkdirFailingPartWayKeepsWhatWasMade)
+{
+    entries = {{"X:\\", Kind::Directory}};
+    mkdirLoses = "X:\\a\\b";
+    mkdirLosesLeavesNothing = true;
+    EXPECT_EQ(UtlDirectoryCreate("X:\\a\\b\\c"), 0);
+    EXPECT_EQ(calls, (Calls{"stat X:\\", "stat X:\\a", "mkdir X:\\a", "stat X:\\a\\b",
+                            "mkdir X:\\a\\b", "stat X:\\a\\b"}));
+    EXPECT_EQ(entries, (std::map<std::string, Kind>{{"X:\\", Kind::Directory},
+                                                    {"X:\\a", Kind::Directory}}));
+    // Repeating the call once the fault is gone passes over what exists.
+    mkdirLoses.clear();
+    calls.clear();
+    EXPECT_EQ(UtlDirectoryCreate("X:\\a\\b\\c"), 1);
+    EXPECT_EQ(calls, (Calls{"stat X:\\", "stat X:\\a", "stat X:\\a\\b", "mkdir X:\\a\\b",
+                            "stat X:\\a\\b\\c", "mkdir X:\\a\\b\\c"}));
+}
+
+TEST_F(FakeFileSystem, AComponentMadeByAnotherProcessInBetweenCountsAsMade)
+{
+    struct Case {
+        const char *path;
+        const char *lost;
+        Kind made;
+        int result;
+    } cases[] = {
+        {"X:\\a\\b", "X:\\a", Kind::Directory, 1},
+        {"X:\\a\\b", "X:\\a", Kind::File, 0},
+        {"\\\\s\\h\\a\\b", "\\\\s\\h\\a", Kind::Directory, 1},
+        {"\\\\s\\h\\a\\b", "\\\\s\\h\\a\\b", Kind::File, 1},
+    };
+    for (const Case &c : cases) {
+        entries = {{"X:\\", Kind::Directory}};
+        calls.clear();
+        mkdirLoses = c.lost;
+        madeMeanwhile = c.made;
+        EXPECT_EQ(UtlDirectoryCreate(c.path), c.result) << c.path << " " << c.lost;
+        if (c.result == 1) {
+            const std::string last = std::string(c.path);
+            EXPECT_EQ(entries.count(last), 1u) << c.path;
+        }
+    }
+}
+
+TEST_F(FakeFileSystem, CreateRefusesInvalidNamesUntouched)
+{
+    entries = {{"X:\\", Kind::Directory}};
+    const std::string paths[] = {"X:\\a*b\\c", "X:\\CON", "\\\\s\\h\\a?",
+                                 "X:\\" + std::string(258, 'a')};  // 261 in all
+    for (const std::string &path : paths) {
+        calls.clear();
+        EXPECT_EQ(UtlDirectoryCreate(path.c_str()), 0) << path;
+        EXPECT_TRUE(calls.empty()) << path;
+    }
+    EXPECT_EQ(UtlDirectoryCreate(nullptr), 0);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(FakeFileSystem, DriveExistsAsksOnlyWhatThePathNames)
+{
+    entries = {{"\\\\srv\\shr", Kind::Directory}};
+    struct Case {
+        const char *path;
+        int result;
+        Calls calls;
+    } cases[] = {
+        {nullptr, 0, {}},
+        {"", 1, {}},
+        {"rel\\x", 1, {}},
+        {"\\rooted", 1, {}},
+        {"\\\\srv\\shr", 1, {}},
+        {"\\\\srv\\shr\\", 1, {}},
+        {"\\\\srv\\shr\\x", 1, {"access \\\\srv\\shr"}},
+        {"\\\\srv/shr/x//y", 1, {"access \\\\srv\\shr"}},
+        {"\\\\srv/shr//x", 1, {}},
+        {"\\\\srv\\other\\x", 0, {"access \\\\srv\\other"}},
+        {"X:\\no\\such", 1, {"getdcwd 24"}},
+        {"x:\\no\\such", 1, {"getdcwd 24"}},
+        {"c:", 1, {"getdcwd 3"}},
+        {"A:\\", 0, {"getdcwd 1"}},
+        {"z:x", 0, {"getdcwd 26"}},
+        {"@:\\", 1, {"getdcwd 0"}},
+        {"1:\\", 0, {}},
+        {"[:\\", 0, {}},
+        {"{:\\", 0, {}},
+        {"\xC0:\\", 0, {}},
+    };
+    for (const Case &c : cases) {
+        calls.clear();
+        const char *shown = c.path ? c.path : "NULL";
+        EXPECT_EQ(UtlDriveExists(c.path), c.result) << shown;
+        EXPECT_EQ(calls, c.calls) << shown;
+    }
+}
+
+TEST_F(FakeFileSystem, DirectoryExistsTestsSharesForAnyEntry)
+{
+    entries = {{"\\\\s\\h\\file", Kind::File}, {"X:\\file", Kind::File},
+               {"X:\\dir", Kind::Directory}};
+    struct Case {
+        const char *path;
+        int result;
+        const char *call;
+    } cases[] = {
+        {"\\\\s\\h\\file", 1, "access \\\\s\\h\\file"},
+        {"\\\\s\\h\\none", 0, "access \\\\s\\h\\none"},
+        {"X:\\file", 0, "stat X:\\file"},
+        {"X:\\dir", 1, "stat X:\\dir"},
+        {"X:\\none", 0, "stat X:\\none"},
+    };
+    for (const Case &c : cases) {
+        calls.clear();
+        EXPECT_EQ(UtlDirectoryExists(c.path), c.result) << c.path;
+        EXPECT_EQ(calls, Calls{c.call}) << c.path;
+    }
+}
+
+TEST(FakeCopy, OneCopyOfThePlatformReplacingTheTarget)
+{
+    fake::Reset();
+    std::vector<std::string> calls;
+    const char *existing = "C:\\from.txt";
+    const char *target = "C:\\to.txt";
+    fake::os.CopyFileA = [&](const char *from, const char *to, int failIfExists) {
+        calls.push_back(std::string(from) + " " + to + " " + std::to_string(failIfExists));
+        EXPECT_EQ(from, existing);
+        EXPECT_EQ(to, target);
+        return 7;
+    };
+    EXPECT_EQ(UtlFileCopy(existing, target), 7);
+    EXPECT_EQ(calls, (std::vector<std::string>{"C:\\from.txt C:\\to.txt 0"}));
+
+    calls.clear();
+    EXPECT_EQ(UtlFileCopy(nullptr, target), 0);
+    EXPECT_EQ(UtlFileCopy(existing, nullptr), 0);
+    EXPECT_TRUE(calls.empty());
+    fake::Reset();
+}
+
+}  // namespace
