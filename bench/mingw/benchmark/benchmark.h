@@ -182,6 +182,10 @@ void Shutdown();
 #define BENCHMARK(...)                                                             \
     static ::benchmark::internal::Benchmark *BENCHMARK_CONCAT(benchmark_, __LINE__) \
         [[maybe_unused]] = ::benchmark::RegisterBenchmark(#__VA_ARGS__, __VA_ARGS__)
+#define BENCHMARK_CAPTURE(function, case_name, ...)                                 \
+    static ::benchmark::internal::Benchmark *BENCHMARK_CONCAT(benchmark_, __LINE__) \
+        [[maybe_unused]] =                                                          \
+            ::benchmark::RegisterBenchmark(#function "/" #case_name, function, __VA_ARGS__)
 #define BENCHMARK_MAIN()                                             \
     int main(int argc, char **argv)                                  \
     {                                                                \
