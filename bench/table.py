@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns the JSON output of the benchmark programs into one Markdown table.
 
-Benchmark names read Group/Contender[/arguments]. Within a group, the
+Benchmark names read Group/Contender[/arguments]. Where a case ran several
+times, its median stands for it. Within a group, the
 contender whose name starts with Utl is ours; each other contender's row
 shows the ratio of our time to its time for the same arguments, so that a
 ratio of 1.0 or less means we are at least as fast. Files named *.linux.json
@@ -30,7 +31,8 @@ def duration(ns):
 
 
 def split_name(run_name):
-    parts = run_name.split("/")
+    parts = [p for p in run_name.split("/")
+             if p != "real_time" and not p.startswith("repeats:")]
     group = parts[0]
     contender = parts[1] if len(parts) > 1 else ""
     arguments = "/".join(parts[2:])
@@ -51,6 +53,9 @@ def load(paths):
             key = split_name(run_name)
             if entry.get("run_type") == "aggregate":
                 aggregate = entry.get("aggregate_name")
+                if aggregate == "median":
+                    rows.setdefault(key, {})[platform] = entry
+                    continue
                 if aggregate not in ("BigO", "RMS"):
                     continue
                 key = (key[0], key[1], "growth")

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -272,7 +273,13 @@ std::size_t RunSpecifiedBenchmarks()
         std::vector<Run> runs;
         int instance = 0;
         for (const auto &a : args) {
-            Run run = Measure(*b, family, instance++, a, min_time);
+            std::vector<Run> repeated;
+            for (int r = 0; r < b->repetitions_; ++r)
+                repeated.push_back(Measure(*b, family, instance, a, min_time));
+            std::sort(repeated.begin(), repeated.end(),
+                      [](const Run &x, const Run &y) { return x.real_ns < y.real_ns; });
+            Run run = repeated[repeated.size() / 2];
+            ++instance;
             PrintConsole(run);
             std::fflush(stdout);
             entries.push_back(RunJson(run));

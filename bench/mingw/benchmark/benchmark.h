@@ -150,12 +150,20 @@ public:
         return this;
     }
     Benchmark *Unit(TimeUnit) { return this; }
+    Benchmark *Repetitions(int count)
+    {
+        repetitions_ = count;
+        return this;
+    }
+    // Only the median of the repetitions is ever reported.
+    Benchmark *ReportAggregatesOnly(bool = true) { return this; }
 
     std::string name_;
     std::function<void(State &)> function_;
     std::vector<std::vector<std::int64_t>> args_;
     BigO complexity_ = oNone;
     IterationCount fixed_iterations_ = 0;
+    int repetitions_ = 1;
 };
 
 Benchmark *Register(Benchmark *benchmark);
