@@ -87,7 +87,7 @@ def figure(entry):
     if "bytes_per_second" in entry and entry["bytes_per_second"] > 0:
         text += f" ({1e9 / entry['bytes_per_second']:.3g} ns/byte)"
     if "items_per_second" in entry and entry["items_per_second"] > 0:
-        text += f" ({1e9 / entry['items_per_second']:.3g} ns/item)"
+        text += f" ({duration(1e9 / entry['items_per_second'])} each)"
     return text
 
 
