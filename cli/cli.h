@@ -17,6 +17,7 @@ struct Command {
 
 extern const Command kBlockCommand;
 extern const Command kCheckCommand;
+extern const Command kCrcCommand;
 extern const Command kMaskCommand;
 extern const Command kNumCommand;
 extern const Command kOptionsCommand;

@@ -10,6 +10,7 @@ namespace {
 const cli::Command *const kCommands[] = {
     &cli::kBlockCommand,
     &cli::kCheckCommand,
+    &cli::kCrcCommand,
     &cli::kMaskCommand,
     &cli::kNumCommand,
     &cli::kOptionsCommand,

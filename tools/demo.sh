@@ -12,6 +12,10 @@ show() {
 }
 show block build printer queue=draft
 show block split 'printer|queue=draft'
+sample=$(mktemp)
+printf '123456789' >"$sample"
+show crc "$sample"
+rm -f "$sample"
 show check base report CON
 show num check float 1e5 '1.5 '
 show num to-text 12345 2
