@@ -15,6 +15,8 @@ const char *const kReservedNames[] = {
     "LPT1", "LPT2", "LPT3", "LPT4", "NUL", "PRN",
 };
 
+constexpr std::size_t kLongestReservedName = 6;
+
 unsigned short NameCharCode(char byte)
 {
     return static_cast<unsigned short>(static_cast<signed char>(byte));
@@ -60,6 +62,9 @@ extern "C" int UTL_CALL UtlBaseFilenameValid(const char *name)
             return 0;
         upper[length] = name[length];
     }
+    // Only a name as short as a reserved one can equal it.
+    if (length > kLongestReservedName)
+        return 1;
     upper[length] = '\0';
     platform::_mbsupr(upper);
     for (const char *reserved : kReservedNames)
