@@ -60,6 +60,19 @@ std::string WithDecimals(const std::string &text, unsigned char guard, bool &int
     return answers;
 }
 
+// A path that Windows opens as a device (the console, a serial port) would
+// wait for input: the file exports are spared those.
+bool NamesADevice(const std::string &path)
+{
+    std::string head = path.substr(0, 6);
+    for (char &c : head)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    for (const char *device : {"CON", "AUX", "PRN", "NUL", "COM", "LPT", "CLOCK$"})
+        if (head.compare(0, std::string(device).size(), device) == 0)
+            return true;
+    return false;
+}
+
 int UTL_CALL AcceptAll(char, char *, unsigned int)
 {
     return 1;
@@ -132,6 +145,17 @@ const Export kExports[] = {
     {"UtlBaseFilenameValid", ReadOnly<UtlBaseFilenameValid>},
     {"UtlFilenameValid", ReadOnly<UtlFilenameValid>},
     {"UtlDirNameValid", ReadOnly<UtlDirNameValid>},
+    {"UtlFileCRC",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         if (NamesADevice(text))
+             return std::string("device");
+         Input path(text, guard);
+         GuardedBuffer checksum("\x34\x12", 2, guard);
+         const int result = UtlFileCRC(path.buffer.data(), reinterpret_cast<unsigned short *>(checksum.data()));
+         intact = path.Unharmed() && checksum.GuardsIntact();
+         return std::to_string(result) + " " + std::to_string(static_cast<unsigned char>(checksum.data()[0])) +
+                " " + std::to_string(static_cast<unsigned char>(checksum.data()[1]));
+     }},
 };
 
 TEST(BadInput, NoExportReachesPastTheCallersBuffers)

@@ -15,6 +15,7 @@
 #endif
 
 #include "morvex.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -146,6 +147,42 @@ TEST(Concurrency, StatelessExportsAnswerAsOnOneThread)
             thread.join();
         EXPECT_EQ(wrong.load(), 0) << e.name << ": first input that differed: #" << firstWrong.load();
     }
+}
+
+// Many files checksummed at once, each by every thread, against the value
+// that one thread got first.
+TEST(Concurrency, FileChecksumsOfManyFilesAtOnce)
+{
+    support::TempDir dir;
+    std::vector<std::string> paths;
+    std::vector<unsigned short> expected;
+    for (int f = 0; f < 48; ++f) {
+        std::string bytes;
+        for (unsigned n = static_cast<unsigned>(f) * 40503u, i = 0; i < static_cast<unsigned>(f) * 4099u; ++i)
+            bytes += static_cast<char>((n = n * 1103515245u + 12345u) >> 24);
+        paths.push_back(dir / ("file" + std::to_string(f) + ".bin"));
+        ASSERT_TRUE(support::WriteFile(paths.back(), bytes));
+        unsigned short checksum = 0;
+        ASSERT_EQ(UtlFileCRC(paths.back().c_str(), &checksum), 1) << paths.back();
+        expected.push_back(checksum);
+    }
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                for (std::size_t k = 0; k < paths.size(); ++k) {
+                    const std::size_t f = (k + static_cast<std::size_t>(t) * 5) % paths.size();
+                    unsigned short checksum = 0;
+                    if (UtlFileCRC(paths[f].c_str(), &checksum) != 1 || checksum != expected[f])
+                        ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -80,5 +80,6 @@ int main(int argc, char **argv)
     answers::CalendarTime(random, count);
     answers::ScaledIntegers(random, count);
     answers::NameValidation(random, count);
+    answers::FileChecksums(random, count);
     return 0;
 }

@@ -43,5 +43,6 @@ void NumberSyntax(Random &random, int count);
 void CalendarTime(Random &random, int count);
 void ScaledIntegers(Random &random, int count);
 void NameValidation(Random &random, int count);
+void FileChecksums(Random &random, int count);
 
 }  // namespace answers

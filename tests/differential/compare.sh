@@ -12,8 +12,14 @@ out=$win32/differential
 mkdir -p "$out"
 # The only outside settings that change answers: fix them for both sides.
 export TZ=UTC LC_ALL=C LANG=C
-"$linux/bin/morvex_answers" "$seed" "$count" >"$out/linux.txt" || { echo "Linux printer failed"; exit 1; }
-wine "$win32/bin/morvex_answers.exe" "$seed" "$count" | tr -d '\r' >"$out/win32.txt" ||
+linuxPrinter=$(cd "$linux/bin" && pwd)/morvex_answers
+win32Printer=$(cd "$win32/bin" && pwd)/morvex_answers.exe
+# Each printer writes the files it reads into a fresh directory of its own.
+rm -rf "$out/linux-files" "$out/win32-files"
+mkdir -p "$out/linux-files" "$out/win32-files"
+(cd "$out/linux-files" && "$linuxPrinter" "$seed" "$count") >"$out/linux.txt" ||
+    { echo "Linux printer failed"; exit 1; }
+(cd "$out/win32-files" && wine "$win32Printer" "$seed" "$count") | tr -d '\r' >"$out/win32.txt" ||
     { echo "Windows printer failed"; exit 1; }
 awk -v other="$out/win32.txt" '
     {

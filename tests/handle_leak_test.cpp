@@ -1,0 +1,86 @@
+// Failing calls of the file exports, 10,000 of each, on the real system:
+// afterwards the process holds as many open descriptors (Linux) or kernel
+// handles (Windows, where the system can count them) as before.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#endif
+
+#include "morvex.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kCalls = 10000;
+
+// -1 where the system cannot tell.
+long OpenHandles()
+{
+#ifdef _WIN32
+    // Not in every kernel32 that the library runs on, so looked up by name.
+    using Count = BOOL(WINAPI *)(HANDLE, PDWORD);
+    const auto count = reinterpret_cast<Count>(
+        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetProcessHandleCount")));
+    DWORD handles = 0;
+    if (count == nullptr || !count(GetCurrentProcess(), &handles))
+        return -1;
+    return static_cast<long>(handles);
+#else
+    DIR *fds = opendir("/proc/self/fd");
+    if (fds == nullptr)
+        return -1;
+    long n = 0;
+    while (readdir(fds) != nullptr)
+        ++n;
+    closedir(fds);
+    return n;
+#endif
+}
+
+struct FailingCall {
+    const char *what;
+    std::function<int(const support::TempDir &)> call;  // returns the export's result
+};
+
+const FailingCall kFailingCalls[] = {
+    {"UtlFileCRC on a missing file",
+     [](const support::TempDir &dir) {
+         unsigned short checksum = 0;
+         return UtlFileCRC((dir / "missing.bin").c_str(), &checksum);
+     }},
+    {"UtlFileCRC on a directory",
+     [](const support::TempDir &dir) {
+         unsigned short checksum = 0;
+         return UtlFileCRC(dir.path().c_str(), &checksum);
+     }},
+#ifndef _WIN32
+    // Opens, and its first read fails: address 0 is never mapped.
+    {"UtlFileCRC on a file whose reads fail",
+     [](const support::TempDir &) {
+         unsigned short checksum = 0;
+         return UtlFileCRC("/proc/self/mem", &checksum);
+     }},
+#endif
+};
+
+TEST(HandleLeaks, FailingFileCallsLeaveNothingOpen)
+{
+    support::TempDir dir;
+    if (OpenHandles() < 0)
+        GTEST_SKIP() << "the system does not count this process's handles";
+    for (const FailingCall &c : kFailingCalls) {
+        ASSERT_EQ(c.call(dir), 0) << c.what << ": the call was meant to fail";
+        const long before = OpenHandles();
+        for (int i = 0; i < kCalls; ++i)
+            c.call(dir);
+        EXPECT_EQ(OpenHandles(), before) << c.what << ", " << kCalls << " times";
+    }
+}
+
+}  // namespace
