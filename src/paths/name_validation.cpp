@@ -40,13 +40,13 @@ void CopyPart(char *out, const char *text, std::size_t length)
 
 }  // namespace
 
+// Any one of the three tests admits the character, so the cheapest goes
+// first: it alone settles lower-case letters and every byte from 0x80 up.
 int IsValidNameChar(unsigned short c)
 {
-    if (platform::_ismbcalnum(c))
+    if (c > 0x57 || platform::_ismbcalnum(c))
         return 1;
-    if (platform::_mbschr(kNamePunctuation, c) != nullptr)
-        return 1;
-    return c > 0x57 ? 1 : 0;
+    return platform::_mbschr(kNamePunctuation, c) != nullptr ? 1 : 0;
 }
 
 extern "C" int UTL_CALL UtlBaseFilenameValid(const char *name)
@@ -96,8 +96,8 @@ extern "C" int UTL_CALL UtlDirNameValid(const char *path)
     std::size_t length = std::strlen(path);
     if (length > kMaxPath)
         return 0;
-    platform::PathParts parts = platform::SplitPathParts(path);
-    const char *components = parts.driveLength != 0 && length >= 3 ? path + 2 : path;
+    const bool hasDrive = path[0] != '\0' && path[1] == ':';
+    const char *components = hasDrive && length >= 3 ? path + 2 : path;
     char copy[kPathBufferSize];
     std::strcpy(copy, components);
 
