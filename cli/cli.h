@@ -17,8 +17,11 @@ struct Command {
 
 extern const Command kBlockCommand;
 extern const Command kCheckCommand;
+extern const Command kCopyCommand;
 extern const Command kCrcCommand;
+extern const Command kExistsCommand;
 extern const Command kMaskCommand;
+extern const Command kMkdirCommand;
 extern const Command kNumCommand;
 extern const Command kOptionsCommand;
 extern const Command kTextCommand;

@@ -10,8 +10,11 @@ namespace {
 const cli::Command *const kCommands[] = {
     &cli::kBlockCommand,
     &cli::kCheckCommand,
+    &cli::kCopyCommand,
     &cli::kCrcCommand,
+    &cli::kExistsCommand,
     &cli::kMaskCommand,
+    &cli::kMkdirCommand,
     &cli::kNumCommand,
     &cli::kOptionsCommand,
     &cli::kTextCommand,

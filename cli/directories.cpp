@@ -1,0 +1,83 @@
+// morvex mkdir, exists and copy: drives, directories and files on disk.
+#include <cstdio>
+#include <cstring>
+
+#include "cli.h"
+#include "morvex.h"
+
+namespace cli {
+
+namespace {
+
+int MakeDirectories(const Command &self, int argc, char **argv)
+{
+    if (argc == 0)
+        return UsageError(self, "one PATH or more expected");
+    for (int i = 0; i < argc; ++i)
+        if (!UtlDirectoryCreate(argv[i]))
+            return Failure(self, "cannot create every directory of '%s' (an invalid name, a "
+                                 "missing drive, or a file in the way)", argv[i]);
+    return kOk;
+}
+
+int Exists(const Command &self, int argc, char **argv)
+{
+    if (argc != 2)
+        return UsageError(self, "drive or dir and one PATH expected");
+    int exists;
+    if (std::strcmp(argv[0], "drive") == 0)
+        exists = UtlDriveExists(argv[1]);
+    else if (std::strcmp(argv[0], "dir") == 0)
+        exists = UtlDirectoryExists(argv[1]);
+    else
+        return UsageError(self, "unknown kind '%s': drive or dir expected", argv[0]);
+    std::printf("%s\n", exists ? "yes" : "no");
+    return exists ? kOk : kFalse;
+}
+
+int Copy(const Command &self, int argc, char **argv)
+{
+    if (argc != 2)
+        return UsageError(self, "SOURCE and DESTINATION expected");
+    if (!UtlFileCopy(argv[0], argv[1]))
+        return Failure(self, "cannot copy '%s' to '%s'", argv[0], argv[1]);
+    return kOk;
+}
+
+}  // namespace
+
+const Command kMkdirCommand = {
+    "mkdir",
+    "create every missing directory along each path",
+    "usage: morvex mkdir PATH...\n"
+    "\n"
+    "Creates each PATH with every missing directory above it; directories that\n"
+    "exist already are passed over. Stops at the first PATH that fails (exit\n"
+    "status 1): its name is invalid, its drive is missing, or a file stands in\n"
+    "the way; the directories made before stay.\n",
+    MakeDirectories,
+};
+
+const Command kExistsCommand = {
+    "exists",
+    "tell whether the drive or share of a path, or a directory, exists",
+    "usage: morvex exists drive PATH\n"
+    "       morvex exists dir PATH\n"
+    "\n"
+    "Prints yes (exit status 0) or no (exit status 1). drive: the drive letter or\n"
+    "the \\\\server\\share of PATH exists; a path without either counts as yes.\n"
+    "dir: PATH is an existing directory (for \\\\server\\share\\... paths: exists).\n",
+    Exists,
+};
+
+const Command kCopyCommand = {
+    "copy",
+    "copy a file, replacing the destination",
+    "usage: morvex copy SOURCE DESTINATION\n"
+    "\n"
+    "Copies the file SOURCE to DESTINATION, replacing a file of that name.\n"
+    "Exit status 1 when the copy fails.\n",
+    Copy,
+};
+
+}  // namespace cli

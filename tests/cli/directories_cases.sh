@@ -1,0 +1,51 @@
+# morvex mkdir, exists and copy on real directories and files. The Linux
+# build has no drive letters; Wine maps its drives onto the host, without Q:.
+expect_help mkdir
+expect_help exists
+expect_help copy
+
+expect 0 '' mkdir a/b/c
+expect 0 'yes\n' exists dir a/b/c
+expect 0 '' mkdir a/b/c 'a\b\d'
+expect 0 'yes\n' exists dir a/b/d
+expect 0 '' mkdir 'x//y/' z
+expect 0 'yes\n' exists dir x/y
+expect 0 'yes\n' exists dir z
+printf 'in the way' >file
+expect 1 '' mkdir file/sub
+stderr_has "'file/sub'"
+expect 1 'no\n' exists dir file/sub
+expect 1 '' mkdir 'bad*name'
+expect 1 'no\n' exists dir 'bad*name'
+expect 1 '' mkdir 'Q:\nowhere'
+expect 1 '' mkdir ok 'a*b' never
+expect 0 'yes\n' exists dir ok
+expect 1 'no\n' exists dir never
+expect 2 '' mkdir
+
+expect 0 'yes\n' exists dir .
+expect 1 'no\n' exists dir file
+expect 1 'no\n' exists dir missing
+expect 0 'yes\n' exists drive reports
+expect 0 'yes\n' exists drive '\rooted\path'
+expect 1 'no\n' exists drive 'Q:\x'
+if [ -n "$emulator" ]; then
+    expect 0 'yes\n' exists drive 'C:\no\such\dir'
+else
+    expect 1 'no\n' exists drive 'C:\no\such\dir'
+fi
+expect 2 '' exists drive
+expect 2 '' exists file x
+stderr_has "unknown kind 'file'"
+
+printf 'first\r\nsecond\n' >source
+expect 0 '' copy source copied
+cmp -s source copied || fail "copied differs from source"
+printf 'old and longer content' >target
+expect 0 '' copy source target
+cmp -s source target || fail "target was not replaced by source"
+expect 1 '' copy missing elsewhere
+stderr_has "cannot copy 'missing' to 'elsewhere'"
+[ -e elsewhere ] && fail "a failed copy made elsewhere"
+expect 1 '' copy source a/no/such/dir/file
+expect 2 '' copy source
