@@ -48,59 +48,63 @@ __m128i Load(const unsigned char *p)
     return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
 }
 
-void Store(unsigned char *p, __m128i bytes)
+// Mask k keeps the bytes below position k.
+struct KeepMasks {
+    alignas(16) unsigned char bytes[17][16];
+};
+
+constexpr KeepMasks MakeKeepMasks()
 {
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), bytes);
+    KeepMasks masks{};
+    for (int k = 0; k <= 16; ++k)
+        for (int j = 0; j < 16; ++j)
+            masks.bytes[k][j] = j < k ? 0xFF : 0x00;
+    return masks;
 }
 
-// Moves the 16 bytes at p + i down to p + out, leaving out the CRs whose
-// bits are set in `pairs`, and returns the new end of the output. Whole
-// 16-byte copies are safe once the output trails the input by 16 bytes, as
-// they then only overwrite bytes already read; until then, byte by byte.
-std::size_t MoveDroppingCrs(unsigned char *p, std::size_t i, std::size_t out, unsigned int pairs)
+constexpr KeepMasks kKeep = MakeKeepMasks();
+
+// The 16 bytes with the byte at position k taken out: those above it move
+// down one place, from `above`, which holds the bytes one place further on.
+__m128i WithoutByte(__m128i bytes, __m128i above, unsigned int k)
 {
-    if (i - out < 16) {
-        for (unsigned int j = 0; j < 16; ++j)
-            if (!(pairs >> j & 1))
-                p[out++] = p[i + j];
-        return out;
-    }
-    unsigned int start = 0;
-    for (; pairs != 0; pairs &= pairs - 1) {
-        unsigned int cr = static_cast<unsigned int>(__builtin_ctz(pairs));
-        Store(p + out, Load(p + i + start));
-        out += cr - start;
-        start = cr + 1;
-    }
-    Store(p + out, Load(p + i + start));
-    return out + 16 - start;
+    __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i *>(kKeep.bytes[k]));
+    return _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, above));
 }
 
 // Translates the n bytes just read in place and returns how many remain.
+// Each 16 bytes are compacted in a register and stored whole where the
+// output has got to; as the output never runs ahead of the input, a store
+// only covers bytes that are already loaded.
 int TranslateText(int fd, unsigned char *p, std::size_t n)
 {
     const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
     const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
     const __m128i ctrlZ = _mm_set1_epi8(static_cast<char>(kCtrlZ));
     std::size_t i = 0, out = 0;
-    // Sixteen bytes at a time while a CR's successor and a whole shifted
-    // copy still lie inside the block.
-    for (; i + 32 <= n; i += 16) {
-        __m128i bytes = Load(p + i);
-        __m128i isCr = _mm_cmpeq_epi8(bytes, cr);
-        __m128i isCtrlZ = _mm_cmpeq_epi8(bytes, ctrlZ);
-        if (_mm_movemask_epi8(_mm_or_si128(isCr, isCtrlZ)) != 0) {
-            if (_mm_movemask_epi8(isCtrlZ) != 0)
-                break;
-            unsigned int pairs = static_cast<unsigned int>(_mm_movemask_epi8(
-                _mm_and_si128(isCr, _mm_cmpeq_epi8(Load(p + i + 1), lf))));
-            if (pairs != 0) {
-                out = MoveDroppingCrs(p, i, out, pairs);
-                continue;
-            }
+    for (; i + 17 <= n; i += 16) {
+        __m128i bytes = Load(p + i), next = Load(p + i + 1);
+        auto pairs = static_cast<unsigned int>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(next, lf))));
+        auto stops = static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ctrlZ)));
+        if ((stops | (pairs & (pairs - 1))) == 0) {
+            // At most one CR LF, the common case, without a branch.
+            auto k = static_cast<unsigned int>(__builtin_ctz(pairs | 0x10000));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + out), WithoutByte(bytes, next, k));
+            out += 16 - (pairs != 0);
+            continue;
         }
-        Store(p + out, bytes);
-        out += 16;
+        if (stops != 0)
+            break;
+        // Several: the highest first, so that the lower ones stay in place.
+        unsigned int removed = 0;
+        for (; pairs != 0; ++removed) {
+            auto k = static_cast<unsigned int>(31 - __builtin_clz(pairs));
+            bytes = WithoutByte(bytes, _mm_srli_si128(bytes, 1), k);
+            pairs &= ~(1u << k);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + out), bytes);
+        out += 16 - removed;
     }
     bool ended = false;
     for (; i < n; ++i) {

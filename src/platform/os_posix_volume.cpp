@@ -1,6 +1,7 @@
-// The volume services on Linux, on statvfs. Any path on a volume names it;
-// NULL stands for the current directory, as on Windows, while the empty
-// string names nothing, as the Windows kernel fails on it.
+// The volume services on Linux, on statvfs. Any directory on a volume names
+// it; as on Windows, a file does not, NULL stands for the current directory
+// and the empty string names nothing.
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cerrno>
@@ -19,6 +20,13 @@ bool VolumeOf(const char *path, struct statvfs *facts)
     char posix[platform::kPosixPathSize];
     if (!platform::ToPosixPath(path == nullptr ? "." : path, posix))
         return false;
+    struct stat status;
+    if (stat(posix, &status) != 0)
+        return false;
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
     return statvfs(posix, facts) == 0;
 }
 
