@@ -5,12 +5,14 @@
 // NUL guards and with non-NUL guards answers alike).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "morvex.h"
 #include "support/bad_texts.h"
 #include "support/guarded_buffer.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -71,6 +73,18 @@ bool NamesADevice(const std::string &path)
         if (head.compare(0, std::string(device).size(), device) == 0)
             return true;
     return false;
+}
+
+// The text as one name in the current directory: separators and drive
+// colons made plain letters, and a letter in front so that it is neither
+// ".." nor a device.
+std::string OneLocalComponent(const std::string &text, char first = 'z')
+{
+    std::string name = first + text;
+    for (char &c : name)
+        if (c == '\\' || c == '/' || c == ':')
+            c = 'x';
+    return name;
 }
 
 int UTL_CALL AcceptAll(char, char *, unsigned int)
@@ -156,10 +170,34 @@ const Export kExports[] = {
          return std::to_string(result) + " " + std::to_string(static_cast<unsigned char>(checksum.data()[0])) +
                 " " + std::to_string(static_cast<unsigned char>(checksum.data()[1]));
      }},
+    {"UtlDriveExists", ReadOnly<UtlDriveExists>},
+    {"UtlDirectoryExists",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         return NamesADevice(text) ? std::string("device") : ReadOnly<UtlDirectoryExists>(text, guard, intact);
+     }},
+    // The two that change the file system get one component, relative to
+    // the test's own directory, so that nothing is made elsewhere.
+    {"UtlDirectoryCreate",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         return ReadOnly<UtlDirectoryCreate>(OneLocalComponent(text), guard, intact);
+     }},
+    {"UtlFileCopy",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         Input missing(OneLocalComponent(text, 'm'), guard), source("source.txt", guard),
+             target(OneLocalComponent(text), guard);
+         const int fromMissing = UtlFileCopy(missing.buffer.data(), "target.txt");
+         const int toText = UtlFileCopy(source.buffer.data(), target.buffer.data());
+         intact = missing.Unharmed() && source.Unharmed() && target.Unharmed();
+         return std::to_string(fromMissing) + " " + std::to_string(toText);
+     }},
 };
 
 TEST(BadInput, NoExportReachesPastTheCallersBuffers)
 {
+    support::TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    ASSERT_TRUE(support::WriteFile("source.txt", "copied\n"));
     for (const Export &e : kExports) {
         int failures = 0;
         for (const BadText &t : support::BadTexts()) {
@@ -174,6 +212,7 @@ TEST(BadInput, NoExportReachesPastTheCallersBuffers)
                 break;
         }
     }
+    std::filesystem::current_path(before);
 }
 
 }  // namespace

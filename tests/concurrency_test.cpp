@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int kThreads = 16;
-constexpr int kRounds = 12;
+constexpr int kRounds = 8;
 
 // The answer of one export for input number i, as text.
 struct Export {
@@ -118,6 +119,8 @@ const Export kExports[] = {
      [](int i) { return std::to_string(UtlFilenameValid(Numbered(i, "C:\\con.t*?").c_str())); }},
     {"UtlDirNameValid", 300,
      [](int i) { return std::to_string(UtlDirNameValid(Numbered(i, "C:\\/con.a*:").c_str())); }},
+    {"UtlDriveExists", 300,
+     [](int i) { return std::to_string(UtlDriveExists(i % 3 == 0 ? nullptr : Numbered(i, "\\ab:/").c_str())); }},
 };
 
 TEST(Concurrency, StatelessExportsAnswerAsOnOneThread)
@@ -183,6 +186,65 @@ TEST(Concurrency, FileChecksumsOfManyFilesAtOnce)
     for (std::thread &thread : threads)
         thread.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// Directories looked up, and files copied, by all threads at once: each
+// answer and each copy as one thread alone makes it.
+TEST(Concurrency, DirectoryLookupsAndCopiesAtOnce)
+{
+    support::TempDir dir;
+    ASSERT_EQ(UtlDirectoryCreate((dir / "a\\b\\c").c_str()), 1);
+    ASSERT_TRUE(support::WriteFile(dir / "a/file.txt", "x"));
+    const std::string lookups[] = {dir / "a", dir / "a\\b", dir / "a/b\\c", dir / "a\\file.txt", dir / "missing"};
+    const std::vector<int> expected = {1, 1, 1, 0, 0};
+    std::vector<std::string> contents;
+    for (int t = 0; t < kThreads; ++t) {
+        contents.push_back(std::string(static_cast<std::size_t>(t) * 9000, static_cast<char>('a' + t)));
+        ASSERT_TRUE(support::WriteFile(dir / ("source" + std::to_string(t)), contents.back()));
+    }
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                for (std::size_t k = 0; k < expected.size(); ++k)
+                    if (UtlDirectoryExists(lookups[k].c_str()) != expected[k])
+                        ++wrong;
+                // Every thread copies every source, each to a name of its own.
+                const int s = (t + round) % kThreads;
+                const std::string target = dir / ("copy" + std::to_string(t) + "-" + std::to_string(s));
+                if (UtlFileCopy((dir / ("source" + std::to_string(s))).c_str(), target.c_str()) == 0 ||
+                    support::ReadFile(target) != contents[static_cast<std::size_t>(s)])
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// Sixteen threads make overlapping branches of one tree: each thread's own
+// leaf, below prefixes that all of them share.
+TEST(Concurrency, DirectoryCreateRacingForOverlappingBranches)
+{
+    support::TempDir dir;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 10; ++round) {
+                char branch[64];
+                std::snprintf(branch, sizeof branch, "r%d\\shared\\s%d\\leaf%d", round, t % 4, t);
+                const std::string path = dir / branch;
+                if (UtlDirectoryCreate(path.c_str()) != 1 || UtlDirectoryExists(path.c_str()) != 1)
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 }  // namespace

@@ -59,6 +59,25 @@ const FailingCall kFailingCalls[] = {
          unsigned short checksum = 0;
          return UtlFileCRC(dir.path().c_str(), &checksum);
      }},
+    {"UtlDriveExists on a share that is not there",
+     [](const support::TempDir &) { return UtlDriveExists("\\\\nosuchserver\\noshare\\x"); }},
+    {"UtlDirectoryExists on a missing directory",
+     [](const support::TempDir &dir) { return UtlDirectoryExists((dir / "missing").c_str()); }},
+    {"UtlDirectoryExists on a file",
+     [](const support::TempDir &dir) { return UtlDirectoryExists((dir / "file.txt").c_str()); }},
+    {"UtlDirectoryCreate through a file",
+     [](const support::TempDir &dir) { return UtlDirectoryCreate((dir / "file.txt\\sub\\deeper").c_str()); }},
+    {"UtlFileCopy from a missing file",
+     [](const support::TempDir &dir) {
+         return UtlFileCopy((dir / "missing.txt").c_str(), (dir / "copy.txt").c_str());
+     }},
+    // The source opens; the copy fails at the destination.
+    {"UtlFileCopy into a missing directory",
+     [](const support::TempDir &dir) {
+         return UtlFileCopy((dir / "file.txt").c_str(), (dir / "missing\\copy.txt").c_str());
+     }},
+    {"UtlFileCopy onto itself",
+     [](const support::TempDir &dir) { return UtlFileCopy((dir / "file.txt").c_str(), (dir / "file.txt").c_str()); }},
 #ifndef _WIN32
     // Opens, and its first read fails: address 0 is never mapped.
     {"UtlFileCRC on a file whose reads fail",
@@ -72,6 +91,7 @@ const FailingCall kFailingCalls[] = {
 TEST(HandleLeaks, FailingFileCallsLeaveNothingOpen)
 {
     support::TempDir dir;
+    ASSERT_TRUE(support::WriteFile(dir / "file.txt", "some bytes\n"));
     if (OpenHandles() < 0)
         GTEST_SKIP() << "the system does not count this process's handles";
     for (const FailingCall &c : kFailingCalls) {

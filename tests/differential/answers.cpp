@@ -81,5 +81,6 @@ int main(int argc, char **argv)
     answers::ScaledIntegers(random, count);
     answers::NameValidation(random, count);
     answers::FileChecksums(random, count);
+    answers::DirectoryLookups(random, count);
     return 0;
 }

@@ -44,5 +44,6 @@ void CalendarTime(Random &random, int count);
 void ScaledIntegers(Random &random, int count);
 void NameValidation(Random &random, int count);
 void FileChecksums(Random &random, int count);
+void DirectoryLookups(Random &random, int count);
 
 }  // namespace answers

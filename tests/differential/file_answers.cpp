@@ -34,4 +34,36 @@ void FileChecksums(Random &random, int count)
     Print("UtlFileCRC", "missing.bin", Number(UtlFileCRC("missing.bin", &untouched)) + "|" + Number(untouched));
 }
 
+void DirectoryLookups(Random &random, int count)
+{
+    // A small tree of the printer's own: d, d/e, and the files f and d/g.
+    // Drive letters are left out, since the two systems have different ones.
+    if (UtlDirectoryCreate("d\\e") != 1)
+        Print("UtlDirectoryCreate", "d\\e", "could not make the tree");
+    for (const char *name : {"f", "d/g"}) {
+        std::FILE *file = std::fopen(name, "wb");
+        if (file != nullptr)
+            std::fclose(file);
+    }
+    // Names joined by runs of either separator, after an optional "." or
+    // "..". Left out, as the two systems differ there by nature: a trailing
+    // separator (the Windows runtime's _stat refuses it), names ending in a
+    // dot or a space (Windows drops those), ".." after a name (Windows
+    // resolves it by the text, Linux by what is on disk), drive letters.
+    static const char *const starts[] = {"", "", "/", "\\", "./", ".\\", "../"};
+    static const char *const components[] = {"d", "e", "f", "g", "x"};
+    static const char *const separators[] = {"/", "\\", "//", "\\/"};
+    for (int i = 0; i < count; ++i) {
+        std::string path = starts[random.Below(7)];
+        for (std::uint32_t n = 1 + random.Below(4); n > 0; --n) {
+            path += components[random.Below(5)];
+            if (n > 1)
+                path += separators[random.Below(4)];
+        }
+        Print("UtlDirectoryExists", Escaped(path), Number(UtlDirectoryExists(path.c_str())));
+        Print("UtlDriveExists", Escaped(path), Number(UtlDriveExists(path.c_str())));
+    }
+    Print("UtlDriveExists", "NULL", Number(UtlDriveExists(nullptr)));
+}
+
 }  // namespace answers
