@@ -9,3 +9,9 @@ case $overview in
     "usage: morvex COMMAND"*) ;;
     *) fail "overview does not start with the usage: $overview" ;;
 esac
+# Every command that the overview lists explains itself.
+commands=$(printf '%s\n' "$overview" | sed -n 's/^  \([a-z]*\) .*/\1/p')
+[ -n "$commands" ] || fail "the overview lists no command"
+for command in $commands; do
+    expect_help "$command"
+done
