@@ -20,6 +20,8 @@ extern const Command kCheckCommand;
 extern const Command kCopyCommand;
 extern const Command kCrcCommand;
 extern const Command kExistsCommand;
+extern const Command kFreeCommand;
+extern const Command kLfnCommand;
 extern const Command kMaskCommand;
 extern const Command kMkdirCommand;
 extern const Command kNumCommand;

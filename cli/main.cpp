@@ -13,6 +13,8 @@ const cli::Command *const kCommands[] = {
     &cli::kCopyCommand,
     &cli::kCrcCommand,
     &cli::kExistsCommand,
+    &cli::kFreeCommand,
+    &cli::kLfnCommand,
     &cli::kMaskCommand,
     &cli::kMkdirCommand,
     &cli::kNumCommand,

@@ -17,6 +17,8 @@ printf '123456789' >"$sample"
 show crc "$sample"
 rm -f "$sample"
 show check base report CON
+show free .
+show lfn .
 show num check float 1e5 '1.5 '
 show num to-text 12345 2
 show num fits 4294967296 0

@@ -44,7 +44,8 @@ expect() {
     rc=${got##*rc=}
     got=${got%rc=*}
     got=$(printf '%s' "$got" | tr -d '\r')
-    last_stderr=$(tr -d '\r' <"$work/.stderr")
+    # Wine's own notes (a volume it cannot read, say) are not the tool's.
+    last_stderr=$(tr -d '\r' <"$work/.stderr" | { if [ -n "$emulator" ]; then grep -v '^wine: '; else cat; fi; })
     want=$(printf '%b' "$want")
     # Command substitution drops the final newlines of both sides alike.
     want=$(printf '%s' "$want")
