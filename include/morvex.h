@@ -81,15 +81,8 @@ int UTL_CALL UtlFileCRC(const char *path, unsigned short *checksum);
 
 #if !defined(_WIN32)
 /*
- * The translation mode in which UtlFileCRC reads files, as the Windows
- * runtime's default file mode decides it there. It starts as UTL_O_TEXT:
- * CR LF is read as LF, a lone CR stays, and the first Ctrl-Z (0x1A) ends
- * the data, so a checksum that a Windows program stored for a text file
- * matches. UTL_O_BINARY checksums the bytes as stored. The mode is
- * process-wide and applies to files opened after the call. Returns the
- * previous mode, or -1 for any other value, which changes nothing.
- * Linux only: on Windows a program sets the runtime's own default
- * (_set_fmode or _fmode) instead.
+ * Linux only: the translation mode in which UtlFileCRC reads files, text at
+ * start as on Windows (where _set_fmode sets it). docs/reference.md has more.
  */
 #define UTL_O_TEXT   0x4000
 #define UTL_O_BINARY 0x8000
