@@ -171,6 +171,21 @@ const Export kExports[] = {
                 " " + std::to_string(static_cast<unsigned char>(checksum.data()[1]));
      }},
     {"UtlDriveExists", ReadOnly<UtlDriveExists>},
+    {"UtlLongFilenameSupported",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         return NamesADevice(text) ? std::string("device") : ReadOnly<UtlLongFilenameSupported>(text, guard, intact);
+     }},
+    // The free space itself may change between the two calls; that the call
+    // answers and stays in its buffers is what counts here.
+    {"UtlGetDiskFreeSpace",
+     [](const std::string &text, unsigned char guard, bool &intact) {
+         if (NamesADevice(text))
+             return std::string("device");
+         Input input(text, guard);
+         UtlGetDiskFreeSpace(input.buffer.data());
+         intact = input.Unharmed();
+         return std::string("answered");
+     }},
     {"UtlDirectoryExists",
      [](const std::string &text, unsigned char guard, bool &intact) {
          return NamesADevice(text) ? std::string("device") : ReadOnly<UtlDirectoryExists>(text, guard, intact);
@@ -192,27 +207,32 @@ const Export kExports[] = {
      }},
 };
 
-TEST(BadInput, NoExportReachesPastTheCallersBuffers)
+class BadInput : public testing::TestWithParam<Export> {};
+
+TEST_P(BadInput, NoExportReachesPastTheCallersBuffers)
 {
+    const Export &e = GetParam();
     support::TempDir dir;
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     ASSERT_TRUE(support::WriteFile("source.txt", "copied\n"));
-    for (const Export &e : kExports) {
-        int failures = 0;
-        for (const BadText &t : support::BadTexts()) {
-            bool intactWithNul = true, intactWithByte = true;
-            const std::string withNul = e.call(t.bytes, kNulGuard, intactWithNul);
-            const std::string withByte = e.call(t.bytes, kByteGuard, intactWithByte);
-            const bool sound = intactWithNul && intactWithByte && withNul == withByte;
-            EXPECT_TRUE(intactWithNul && intactWithByte) << e.name << ": " << t.label;
-            EXPECT_EQ(withNul, withByte) << e.name << ": answer depends on the bytes past the "
-                                         << "terminator: " << t.label;
-            if (!sound && ++failures == 5)
-                break;
-        }
+    int failures = 0;
+    for (const BadText &t : support::BadTexts()) {
+        bool intactWithNul = true, intactWithByte = true;
+        const std::string withNul = e.call(t.bytes, kNulGuard, intactWithNul);
+        const std::string withByte = e.call(t.bytes, kByteGuard, intactWithByte);
+        const bool sound = intactWithNul && intactWithByte && withNul == withByte;
+        EXPECT_TRUE(intactWithNul && intactWithByte) << e.name << ": " << t.label;
+        EXPECT_EQ(withNul, withByte) << e.name << ": answer depends on the bytes past the "
+                                     << "terminator: " << t.label;
+        if (!sound && ++failures == 5)
+            break;
     }
     std::filesystem::current_path(before);
 }
+
+// One test per export, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(EveryTextExport, BadInput, testing::ValuesIn(kExports),
+                         [](const testing::TestParamInfo<Export> &info) { return std::string(info.param.name); });
 
 }  // namespace

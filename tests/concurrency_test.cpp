@@ -121,6 +121,18 @@ const Export kExports[] = {
      [](int i) { return std::to_string(UtlDirNameValid(Numbered(i, "C:\\/con.a*:").c_str())); }},
     {"UtlDriveExists", 300,
      [](int i) { return std::to_string(UtlDriveExists(i % 3 == 0 ? nullptr : Numbered(i, "\\ab:/").c_str())); }},
+    {"UtlLongFilenameSupported", 30,
+     [](int i) {
+         const char *paths[] = {".", "", "rel\\x", "\\\\srv", "\\\\srv\\", "0:\\x"};
+         return std::to_string(UtlLongFilenameSupported(paths[i % 6]));
+     }},
+    // Paths for which no query gives a figure: the answer cannot change
+    // while the test runs, and each call still loads and frees the library.
+    {"UtlGetDiskFreeSpace", 30,
+     [](int i) {
+         const char *paths[] = {"\\\\srv", "\\\\srv\\", "0:\\x"};
+         return std::to_string(UtlGetDiskFreeSpace(paths[i % 3]));
+     }},
 };
 
 TEST(Concurrency, StatelessExportsAnswerAsOnOneThread)

@@ -3,6 +3,8 @@
 // handles (Windows, where the system can count them) as before.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -19,17 +21,32 @@ namespace {
 
 constexpr int kCalls = 10000;
 
-// -1 where the system cannot tell.
+#ifdef _WIN32
+// The value of a new handle: the handle table gives out its lowest free
+// slot, so a handle left open moves it on.
+long NextHandleSlot()
+{
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const long slot = static_cast<long>(reinterpret_cast<std::uintptr_t>(event));
+    CloseHandle(event);
+    return slot;
+}
+#endif
+
+// A figure that grows with every handle or descriptor the process holds;
+// -1 where the system gives none.
 long OpenHandles()
 {
 #ifdef _WIN32
-    // Not in every kernel32 that the library runs on, so looked up by name.
+    // Not in every kernel32 that the library runs on, so looked up by name;
+    // where it is missing or counts nothing (Wine's), the next handle slot
+    // stands in.
     using Count = BOOL(WINAPI *)(HANDLE, PDWORD);
     const auto count = reinterpret_cast<Count>(
         reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetProcessHandleCount")));
     DWORD handles = 0;
-    if (count == nullptr || !count(GetCurrentProcess(), &handles))
-        return -1;
+    if (count == nullptr || !count(GetCurrentProcess(), &handles) || handles == 0)
+        return NextHandleSlot();
     return static_cast<long>(handles);
 #else
     DIR *fds = opendir("/proc/self/fd");
@@ -78,6 +95,11 @@ const FailingCall kFailingCalls[] = {
      }},
     {"UtlFileCopy onto itself",
      [](const support::TempDir &dir) { return UtlFileCopy((dir / "file.txt").c_str(), (dir / "file.txt").c_str()); }},
+    // The kernel library is loaded and freed on each call.
+    {"UtlGetDiskFreeSpace on a missing path without a root",
+     [](const support::TempDir &) { return static_cast<int>(UtlGetDiskFreeSpace("\\\\srv")); }},
+    {"UtlLongFilenameSupported on a drive that is not there",
+     [](const support::TempDir &) { return UtlLongFilenameSupported("0:\\missing"); }},
 #ifndef _WIN32
     // Opens, and its first read fails: address 0 is never mapped.
     {"UtlFileCRC on a file whose reads fail",
@@ -92,7 +114,13 @@ TEST(HandleLeaks, FailingFileCallsLeaveNothingOpen)
 {
     support::TempDir dir;
     ASSERT_TRUE(support::WriteFile(dir / "file.txt", "some bytes\n"));
-    if (OpenHandles() < 0)
+    // The count must see one more open file, or it proves nothing.
+    const long unopened = OpenHandles();
+    std::FILE *probe = std::fopen((dir / "file.txt").c_str(), "rb");
+    ASSERT_NE(probe, nullptr);
+    const long opened = OpenHandles();
+    std::fclose(probe);
+    if (unopened < 0 || opened <= unopened)
         GTEST_SKIP() << "the system does not count this process's handles";
     for (const FailingCall &c : kFailingCalls) {
         ASSERT_EQ(c.call(dir), 0) << c.what << ": the call was meant to fail";

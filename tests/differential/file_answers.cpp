@@ -64,6 +64,12 @@ void DirectoryLookups(Random &random, int count)
         Print("UtlDriveExists", Escaped(path), Number(UtlDriveExists(path.c_str())));
     }
     Print("UtlDriveExists", "NULL", Number(UtlDriveExists(nullptr)));
+    // The volume of the current directory allows long names on both; paths
+    // that name no root get no figure.
+    for (const char *path : {".", "", "d", "d\\e", "\\\\srv", "\\\\srv\\", "0:\\x"})
+        Print("UtlLongFilenameSupported", Escaped(path), Number(UtlLongFilenameSupported(path)));
+    for (const char *path : {"\\\\srv", "\\\\srv\\", "0:\\x", "0:"})
+        Print("UtlGetDiskFreeSpace", Escaped(path), Number(UtlGetDiskFreeSpace(path)));
 }
 
 }  // namespace answers
