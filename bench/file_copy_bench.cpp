@@ -199,7 +199,7 @@ void CopyBigFile(benchmark::State &state, const Contender *c)
     static std::map<const Contender *, double> counted;
     if (counted.count(c) == 0)
         counted[c] = static_cast<double>(CountedRun(*c, from, 1));
-    state.counters["syscalls"] = counted[c];
+    state.counters["syscalls, whole process"] = counted[c];
 #endif
 }
 
@@ -227,7 +227,9 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark((std::string("FileCopy/") + c.name + "/1 GiB").c_str(),
                                          CopyBigFile, &c)
                 ->UseRealTime()
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
