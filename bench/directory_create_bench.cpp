@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_util.h"
 #include "morvex.h"
 #include "support/temp_dir.h"
 #ifndef _WIN32
@@ -159,14 +160,6 @@ int main(int argc, char **argv)
              " trees of depth 8")
                 .c_str(),
             CreateTrees, &c)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+            ->Apply(bench::FileSystemCase);
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -85,19 +85,25 @@ std::string Join(const std::string &dir, const std::string &name)
 #endif
 }
 
+#ifndef _WIN32
+// The command line of a contender that copies in a process of its own.
+std::vector<std::string> CopyCommand(const Contender &c, const std::string &from,
+                                     const std::string &to, int count)
+{
+    std::vector<std::string> argv = c.command;
+    for (int i = 0; i < count; ++i)
+        argv.push_back(Join(from, FileName(i)));
+    argv.push_back(to + "/");
+    return argv;
+}
+#endif
+
 bool CopyFiles(const Contender &c, const std::string &from, const std::string &to, int count)
 {
-    if (c.copy == nullptr) {
 #ifndef _WIN32
-        std::vector<std::string> argv = c.command;
-        for (int i = 0; i < count; ++i)
-            argv.push_back(Join(from, FileName(i)));
-        argv.push_back(to + "/");
-        return bench::RunProgram(argv);
-#else
-        return false;
+    if (c.copy == nullptr)
+        return bench::RunProgram(CopyCommand(c, from, to, count));
 #endif
-    }
     for (int i = 0; i < count; ++i)
         if (!c.copy(Join(from, FileName(i)), Join(to, FileName(i))))
             return false;
@@ -138,13 +144,8 @@ const support::TempDir &BigSource()
 long CountedRun(const Contender &c, const std::string &from, int count)
 {
     support::TempDir to;
-    if (c.copy == nullptr) {
-        std::vector<std::string> argv = c.command;
-        for (int i = 0; i < count; ++i)
-            argv.push_back(Join(from, FileName(i)));
-        argv.push_back(to.path() + "/");
-        return bench::CountSystemCalls(argv);
-    }
+    if (c.copy == nullptr)
+        return bench::CountSystemCalls(CopyCommand(c, from, to.path(), count));
     return bench::CountSystemCalls(
         {bench::SelfPath(), "--copy", c.name, from, to.path(), std::to_string(count)});
 }
@@ -218,22 +219,11 @@ int main(int argc, char **argv)
             (std::string("FileCopy/") + c.name + "/" + std::to_string(kSmallFiles) + " files of 4 KiB")
                 .c_str(),
             CopySmallFiles, &c)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
+            ->Apply(bench::FileSystemCase);
     if (bench::BigCasesEnabled())
         for (const Contender &c : Contenders())
             benchmark::RegisterBenchmark((std::string("FileCopy/") + c.name + "/1 GiB").c_str(),
                                          CopyBigFile, &c)
-                ->UseRealTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Repetitions(3)
-                ->ReportAggregatesOnly(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+                ->Apply(bench::FileSystemCase);
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -202,10 +202,5 @@ int main(int argc, char **argv)
         ->Apply(Sizes);
     benchmark::RegisterBenchmark("IsConvertibleFloatString/strtod", IsConvertibleFloatString_LongStrtod)
         ->Apply(Sizes);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

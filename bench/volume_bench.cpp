@@ -12,6 +12,7 @@
 #include <sys/statvfs.h>
 #endif
 
+#include "bench_util.h"
 #include "morvex.h"
 #include "support/temp_dir.h"
 
@@ -93,10 +94,5 @@ int main(int argc, char **argv)
                                  LongFilenameSupported_Utl);
     benchmark::RegisterBenchmark((std::string("LongFilenameSupported/") + kPlatformName).c_str(),
                                  LongFilenameSupported_Platform);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }
