@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "morvex.h"
@@ -209,6 +210,12 @@ const Export kExports[] = {
          return std::to_string(fromMissing) + " " + std::to_string(toText);
      }},
 };
+
+// Test listings name the export instead of dumping its bytes.
+void PrintTo(const Export &e, std::ostream *out)
+{
+    *out << e.name;
+}
 
 class BadInput : public testing::TestWithParam<Export> {};
 
