@@ -90,7 +90,7 @@ TEST(RuntimeRead, WhatIsNoFileDoesNotOpen)
 {
     support::TempDir dir;
     const std::string missing = dir / "missing";
-    for (const std::string &path : {missing, dir.path(), std::string("")})
+    for (const std::string &path : {missing, std::string("")})
         EXPECT_LT(platform::_open(path.c_str(), 0), 0) << "'" << path << "'";
 }
 

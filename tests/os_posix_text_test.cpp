@@ -1,0 +1,67 @@
+// The Linux build's own text-mode translation, with each register width it
+// has, against a byte-by-byte model of it. (On Windows the runtime
+// translates; the file tests compare the two builds.)
+#include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+
+#include <random>
+#include <string>
+
+#include "platform/text_mode.h"
+
+namespace {
+
+struct Result {
+    std::string bytes;
+    bool ended;
+};
+
+Result Model(const std::string &bytes)
+{
+    Result result{"", false};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\x1a') {
+            result.ended = true;
+            break;
+        }
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            result.bytes += bytes[i];
+    }
+    return result;
+}
+
+TEST(TextMode, EveryWidthMatchesTheByteByByteModel)
+{
+    std::vector<int> widths{16};
+    if (platform::TextModeWidth() == 32)
+        widths.push_back(32);
+    else
+        std::printf("[ note     ] 32-byte translation not run: no AVX2 here\n");
+    // From CRs and LFs everywhere to a line end every 32 bytes or so, for
+    // none, one, two and more pairs within a register; a rare Ctrl-Z cuts
+    // some blocks short.
+    std::mt19937 random(17);
+    const std::string alphabets[] = {"ab\r\n\r\n", "abcdefghijkl\r\n",
+                                     "abcdefghijklmnopqrstuvwxyz0123\r\n"};
+    for (int width : widths) {
+        for (std::size_t length = 0; length <= 700; ++length) {
+            for (const std::string &alphabet : alphabets) {
+                std::string bytes(length, ' ');
+                for (char &c : bytes)
+                    c = random() % 4096 == 0 ? '\x1a' : alphabet[random() % alphabet.size()];
+                Result expected = Model(bytes);
+                std::string buffer = bytes;
+                bool ended = false;
+                std::size_t count = platform::DropCrBeforeLf(
+                    reinterpret_cast<unsigned char *>(buffer.data()), buffer.size(), width, ended);
+                ASSERT_EQ(buffer.substr(0, count), expected.bytes) << "width " << width << ", " << length << " bytes";
+                ASSERT_EQ(ended, expected.ended) << "width " << width << ", " << length << " bytes";
+            }
+        }
+    }
+}
+
+}  // namespace
+
+#endif
