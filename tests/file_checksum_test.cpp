@@ -116,15 +116,13 @@ TEST(FileCRC, WhatCannotBeOpenedLeavesTheChecksumAlone)
     ASSERT_TRUE(support::WriteFile(dir / "file", "123456789"));
     const std::string missing = dir / "missing";
     const std::string inMissing = missing + (dir / "file").substr(dir.path().size());
-    const char *paths[] = {missing.c_str(), inMissing.c_str(), ""};
+    // A directory is no file either: neither build opens it.
+    const char *paths[] = {missing.c_str(), inMissing.c_str(), "", dir.path().c_str()};
     for (const char *path : paths) {
         unsigned short checksum = 0xABCD;
         EXPECT_EQ(UtlFileCRC(path, &checksum), 0) << path;
         EXPECT_EQ(checksum, 0xABCD) << path;
     }
-    // A directory is no file: Windows does not open it, Linux cannot read it.
-    unsigned short ofDirectory = 0xABCD;
-    EXPECT_EQ(UtlFileCRC(dir.path().c_str(), &ofDirectory), 0);
     unsigned short checksum = 0xABCD;
     EXPECT_EQ(UtlFileCRC(nullptr, &checksum), 0);
     EXPECT_EQ(checksum, 0xABCD);

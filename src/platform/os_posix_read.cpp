@@ -66,8 +66,8 @@ int TranslateText(int fd, unsigned char *p, std::size_t n)
 namespace platform {
 
 // Read-only, as the library opens files for nothing else; a mode flag
-// overrides the default. A directory opens, as POSIX allows, and its reads
-// fail.
+// overrides the default. A directory does not open, as on Windows, so a
+// checksum of one leaves the caller's variable as it was.
 int _open(const char *path, int flags)
 {
     int mode = flags & (UTL_O_TEXT | UTL_O_BINARY);
@@ -81,6 +81,14 @@ int _open(const char *path, int flags)
     int fd = ::open(posix, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
+    // An empty read is the cheapest question the kernel answers for a
+    // directory (EISDIR); a file answers 0.
+    char probe;
+    if (::read(fd, &probe, 0) < 0) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
     if (mode == 0)
         mode = defaultMode.load(std::memory_order_relaxed);
     return mode == UTL_O_BINARY ? fd | kBinaryDescriptor : fd;
