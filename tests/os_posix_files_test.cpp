@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -247,6 +249,30 @@ TEST(PosixCopy, RefusalsLeaveTheDestinationWhole)
     fs::remove(target);
     EXPECT_NE(platform::CopyFileA(source.c_str(), target.c_str(), 1), 0);
     EXPECT_EQ(support::ReadFile(target), "new");
+}
+
+// A copy that fails part-way, for want of room: a limit on the size of
+// the files this process may write makes every write past it fail.
+TEST(PosixCopy, AFailedWriteLeavesNoPartialFileAndTheOldDestinationWhole)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", fresh = temp / "fresh", old = temp / "old";
+    ASSERT_TRUE(support::WriteFile(source, std::string(256 * 1024, 's')));
+    ASSERT_TRUE(support::WriteFile(old, "old"));
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int toFresh = platform::CopyFileA(source.c_str(), fresh.c_str(), 0);
+    int ontoOld = platform::CopyFileA(source.c_str(), old.c_str(), 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(toFresh, 0);
+    EXPECT_EQ(ontoOld, 0);
+    EXPECT_EQ(support::ReadFile(old), "old");
+    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"old", "source"}));
 }
 
 TEST(PosixCopy, FilesTheKernelCannotSizeAreStillCopied)

@@ -107,7 +107,7 @@ bool TemporaryBeside(const char *target, char *name)
     return true;
 }
 
-// Fills the open temporary file from source and gives it the source's
+// Fills the new file from source and gives it the source's
 // permission bits and modification time.
 bool FillCopy(int source, const struct stat &sourceStatus, int copy)
 {
@@ -179,6 +179,7 @@ int CopyFileA(const char *existingPath, const char *newPath, int failIfExists)
         errno = S_ISDIR(sourceStatus.st_mode) ? EISDIR : EINVAL;
         usable = false;
     }
+    bool targetMissing = false;
     if (usable && stat(to, &targetStatus) == 0) {
         if (targetStatus.st_dev == sourceStatus.st_dev &&
             targetStatus.st_ino == sourceStatus.st_ino) {
@@ -191,8 +192,24 @@ int CopyFileA(const char *existingPath, const char *newPath, int failIfExists)
             errno = EISDIR;
             usable = false;
         }
+    } else if (usable) {
+        targetMissing = errno == ENOENT;
     }
-    int copy = usable ? mkostemp(temporary, O_CLOEXEC) : -1;
+    // With no old destination to keep whole, the copy goes straight to its
+    // name and is removed again if it fails; that saves the rename, which
+    // costs as much as copying a small file. A destination that appears in
+    // the meantime sends the copy through the temporary file after all.
+    const char *written = temporary;
+    int copy = -1;
+    if (targetMissing) {
+        copy = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (copy >= 0)
+            written = to;
+        else if (failIfExists)
+            usable = false;
+    }
+    if (copy < 0 && usable)
+        copy = mkostemp(temporary, O_CLOEXEC);
     if (copy < 0) {
         CloseKeepingErrno(source);
         return 0;
@@ -201,11 +218,11 @@ int CopyFileA(const char *existingPath, const char *newPath, int failIfExists)
     CloseKeepingErrno(source);
     if (close(copy) != 0)
         done = false;
-    if (done)
+    if (done && written == temporary)
         done = rename(temporary, to) == 0;
     if (!done) {
         int saved = errno;
-        unlink(temporary);
+        unlink(written);
         errno = saved;
     }
     return done ? 1 : 0;
