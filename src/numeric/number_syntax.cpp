@@ -78,6 +78,11 @@ int RunCheck(const char *text, const signed char (&table)[Rows][Columns], int po
         if (next == kAccept)
             return 1;
         state = next;
+        // A digit leaves the digit-run states as they are, so a run of
+        // digits is passed over without the table.
+        if (table[state][kDigit] == state)
+            while (p[1] >= '0' && p[1] <= '9')
+                ++p;
     }
 }
 
