@@ -1,4 +1,4 @@
-// The option parser on any line and any specification: the line never grows
+// The option parser on any line and any option specification: the line never grows
 // and keeps its terminator; what stays is a subsequence of the line; every
 // value handed to the callback lies inside the buffer, is terminated there
 // and holds the line's own bytes at that place; the user value arrives
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
                       result == UTL_E_OPTION_REJECTED,
                   "the result is one of the parser's own", line);
     fuzz::Require(buffer.data()[line.size()] == '\0', "the line keeps its terminator", line);
-    fuzz::Require(specBuffer.data() == spec, "the specification is only read", line);
+    fuzz::Require(specBuffer.data() == spec, "the option specification is only read", line);
     const std::string after = buffer.data();
     fuzz::Require(after.size() <= line.size(), "the line never grows", line);
     fuzz::Require((result == UTL_E_OPTION_REJECTED) == (rejectAt != 0 && watch.calls == rejectAt),

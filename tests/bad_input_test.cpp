@@ -141,7 +141,7 @@ const Export kExports[] = {
      }},
     {"UtlParseOptions",
      [](const std::string &text, unsigned char guard, bool &intact) {
-         // The text as the line, and as the specification of a fixed line.
+         // The text as the line, and as the option specification of a fixed line.
          Input spec(text, guard);
          GuardedBuffer line(text, text.size() + 1, guard);
          GuardedBuffer fixedLine("/a /b v /c w /ab:c x", 21, guard);

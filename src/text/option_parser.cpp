@@ -13,7 +13,7 @@ bool IsQuote(char byte)
     return byte == '"' || byte == '\'';
 }
 
-// Only the first occurrence of a letter in the specification counts, and
+// Only the first occurrence of a letter in the option specification counts, and
 // only the one or two bytes behind it say whether it takes a value.
 ValueKind ValueKindOf(const char *optionSpec, char letter)
 {
