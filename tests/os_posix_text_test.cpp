@@ -59,6 +59,20 @@ TEST(TextMode, EveryWidthMatchesTheByteByByteModel)
                 ASSERT_EQ(ended, expected.ended) << "width " << width << ", " << length << " bytes";
             }
         }
+        // A Ctrl-Z at every place of a block dense with CR LF, so that it
+        // falls at each offset within a register and next to every pair.
+        for (std::size_t at = 0; at < 300; ++at) {
+            std::string bytes(300, ' ');
+            for (char &c : bytes)
+                c = alphabets[0][random() % alphabets[0].size()];
+            bytes[at] = '\x1a';
+            Result expected = Model(bytes);
+            bool ended = false;
+            std::size_t count = platform::DropCrBeforeLf(
+                reinterpret_cast<unsigned char *>(bytes.data()), bytes.size(), width, ended);
+            ASSERT_EQ(bytes.substr(0, count), expected.bytes) << "width " << width << ", Ctrl-Z at " << at;
+            ASSERT_TRUE(ended) << "width " << width << ", Ctrl-Z at " << at;
+        }
     }
 }
 

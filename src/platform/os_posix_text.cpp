@@ -63,9 +63,12 @@ __attribute__((target("avx2,popcnt"))) std::size_t Drop32(unsigned char *p, std:
 {
     const __m256i cr = _mm256_set1_epi8(static_cast<char>(kCr));
     const __m256i lf = _mm256_set1_epi8(static_cast<char>(kLf));
+    const __m256i ctrlZ = _mm256_set1_epi8(static_cast<char>(kCtrlZ));
     std::size_t i = reached;
     for (; i + 34 <= n; i += 32) {
         __m256i bytes = Load32(p + i), next = Load32(p + i + 1);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, ctrlZ)) != 0)
+            break;
         std::uint64_t pairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(
             _mm256_and_si256(_mm256_cmpeq_epi8(bytes, cr), _mm256_cmpeq_epi8(next, lf))));
         std::uint64_t second = pairs & (pairs - 1);
@@ -96,8 +99,11 @@ std::size_t Drop16(unsigned char *p, std::size_t &reached, std::size_t n, std::s
     std::size_t i = reached;
     const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
     const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
+    const __m128i ctrlZ = _mm_set1_epi8(static_cast<char>(kCtrlZ));
     for (; i + 17 <= n; i += 16) {
         __m128i bytes = Load16(p + i), next = Load16(p + i + 1);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ctrlZ)) != 0)
+            break;
         auto pairs = static_cast<unsigned int>(_mm_movemask_epi8(
             _mm_and_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(next, lf))));
         if ((pairs & (pairs - 1)) != 0) {
@@ -135,15 +141,17 @@ int TextModeWidth()
 
 std::size_t DropCrBeforeLf(unsigned char *p, std::size_t n, int registerWidth, bool &endedByCtrlZ)
 {
-    // The data ends at the first Ctrl-Z; a CR just before it has no partner.
-    const void *ctrlZ = std::memchr(p, kCtrlZ, n);
-    endedByCtrlZ = ctrlZ != nullptr;
-    if (endedByCtrlZ)
-        n = static_cast<std::size_t>(static_cast<const unsigned char *>(ctrlZ) - p);
+    // The data ends at the first Ctrl-Z, and a CR just before it has no
+    // partner. The register loops stop short of the piece that holds one,
+    // so that only the rest of the block is searched for it.
     std::size_t i = 0, out = 0;
     if (registerWidth == 32)
         out = Drop32(p, i, n, out);
     out = Drop16(p, i, n, out);
+    const void *ctrlZ = std::memchr(p + i, kCtrlZ, n - i);
+    endedByCtrlZ = ctrlZ != nullptr;
+    if (endedByCtrlZ)
+        n = static_cast<std::size_t>(static_cast<const unsigned char *>(ctrlZ) - p);
     return DropPlain(p, i, n, n, out);
 }
 
