@@ -1,5 +1,4 @@
 // morvex check file|base|dir: name validation, without touching the disk.
-#include <cstdio>
 #include <cstring>
 
 #include "cli.h"
@@ -27,14 +26,7 @@ int Run(const Command &self, int argc, char **argv)
     for (const Kind &kind : kKinds) {
         if (std::strcmp(argv[0], kind.name) != 0)
             continue;
-        int status = kOk;
-        for (int i = 1; i < argc; ++i) {
-            bool valid = kind.valid(argv[i]) != 0;
-            std::printf("%s %s\n", valid ? "valid" : "invalid", argv[i]);
-            if (!valid)
-                status = kFalse;
-        }
-        return status;
+        return PrintVerdicts(kind.valid, argc - 1, argv + 1);
     }
     return UsageError(self, "unknown kind '%s': file, base or dir expected", argv[0]);
 }

@@ -3,6 +3,8 @@
 // failed, 2 wrong usage; messages go to stderr as one line each.
 #pragma once
 
+#include "morvex.h"
+
 namespace cli {
 
 enum Status { kOk = 0, kFalse = 1, kUsage = 2 };
@@ -37,5 +39,9 @@ extern const Command kTimeCommand;
 // A whole integer, decimal or 0x-prefixed hex, between low and high; false
 // for anything else (blanks, a trailing letter, a value out of range).
 bool ParseInteger(const char *text, long long low, long long high, long long *value);
+
+// Prints "valid TEXT" or "invalid TEXT" for each of the texts, as check
+// judges it; kOk when every one is valid, else kFalse.
+int PrintVerdicts(int(UTL_CALL *check)(const char *text), int count, char **texts);
 
 }  // namespace cli

@@ -27,14 +27,7 @@ int Check(const Command &self, int argc, char **argv)
     for (const Syntax &syntax : kSyntaxes) {
         if (std::strcmp(argv[0], syntax.name) != 0)
             continue;
-        int status = kOk;
-        for (int i = 1; i < argc; ++i) {
-            bool valid = syntax.valid(argv[i]) != 0;
-            std::printf("%s %s\n", valid ? "valid" : "invalid", argv[i]);
-            if (!valid)
-                status = kFalse;
-        }
-        return status;
+        return PrintVerdicts(syntax.valid, argc - 1, argv + 1);
     }
     return UsageError(self, "unknown syntax '%s': int, float or locale expected", argv[0]);
 }
