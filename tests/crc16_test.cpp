@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "paths/crc16.h"
-#include "paths/crc16_fast.h"
+#include "checksum/crc16.h"
+#include "checksum/crc16_fast.h"
 
 namespace {
 

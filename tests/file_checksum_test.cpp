@@ -6,7 +6,7 @@
 #include <string>
 
 #include "morvex.h"
-#include "paths/crc16.h"
+#include "checksum/crc16.h"
 #include "support/file_mode.h"
 #include "support/temp_dir.h"
 

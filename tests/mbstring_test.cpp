@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mbstring.h"
+#include "strings/mbstring.h"
 
 using platform::kMaxDrive;
 using platform::kMaxDir;

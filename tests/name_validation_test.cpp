@@ -4,7 +4,7 @@
 #include <string>
 
 #include "morvex.h"
-#include "paths/name_validation.h"
+#include "names/name_validation.h"
 
 namespace {
 

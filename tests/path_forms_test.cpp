@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "paths/path_forms.h"
+#include "names/path_forms.h"
 
 namespace {
 

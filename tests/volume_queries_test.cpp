@@ -11,7 +11,7 @@
 #include <string>
 
 #include "morvex.h"
-#include "paths/path_forms.h"
+#include "names/path_forms.h"
 #include "platform/os.h"
 #include "support/volumes.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/mbstring.h"
+#include "strings/mbstring.h"
 
 namespace {
 

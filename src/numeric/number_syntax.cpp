@@ -1,7 +1,7 @@
 // The three number syntax checks: each is a state machine over byte classes,
 // driven by a table, that accepts only on the terminator.
 #include "morvex.h"
-#include "platform/mbstring.h"
+#include "strings/mbstring.h"
 #include "platform/os.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "morvex.h"
 #include "numeric/expand_exponent.h"
-#include "platform/mbstring.h"
+#include "strings/mbstring.h"
 
 namespace {
 

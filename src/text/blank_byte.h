@@ -2,7 +2,7 @@
 // character routines.
 #pragma once
 
-#include "platform/mbstring.h"
+#include "strings/mbstring.h"
 
 // A plain char is signed on the platform, so the runtime receives bytes from
 // 0x80 up as negative codes: they match no single-byte character and are

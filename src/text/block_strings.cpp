@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "morvex.h"
-#include "platform/mbstring.h"
+#include "strings/mbstring.h"
 
 
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fake/fake_os.h"
-#include "paths/crc16_fast.h"
+#include "checksum/crc16_fast.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fake/fake_os.h"
 #include "morvex.h"
-#include "paths/crc16.h"
+#include "checksum/crc16.h"
 
 namespace {
 

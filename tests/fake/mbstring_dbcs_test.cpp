@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fake/fake_os.h"
-#include "platform/mbstring.h"
+#include "strings/mbstring.h"
 
 namespace {
 

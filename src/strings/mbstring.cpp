@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "os.h"
+#include "platform/os.h"
 
 namespace platform {
 namespace {

@@ -1,10 +1,10 @@
-#include "paths/name_validation.h"
+#include "names/name_validation.h"
 
 #include <cstring>
 
 #include "morvex.h"
-#include "paths/path_forms.h"
-#include "platform/mbstring.h"
+#include "names/path_forms.h"
+#include "strings/mbstring.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "morvex.h"
-#include "paths/path_forms.h"
+#include "names/path_forms.h"
 #include "platform/os.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "morvex.h"
-#include "paths/path_forms.h"
-#include "platform/mbstring.h"
+#include "names/path_forms.h"
+#include "strings/mbstring.h"
 #include "platform/os.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "crc16.h"
+#include "checksum/crc16.h"
 #include "morvex.h"
 #include "platform/os.h"
 

@@ -1,8 +1,8 @@
-#include "paths/path_forms.h"
+#include "names/path_forms.h"
 
 #include <cstring>
 
-#include "platform/mbstring.h"
+#include "strings/mbstring.h"
 
 namespace {
 
