@@ -41,7 +41,7 @@ int Run(const Command &self, int argc, char **argv)
 const Command kBlockCommand = {
     "block",
     "join a name and data into a block string, or split one",
-    "usage: morvex block build NAME DATA\n"
+    "Usage: morvex block build NAME DATA\n"
     "       morvex block split BLOCK\n"
     "\n"
     "build prints the block string NAME|DATA, the name cut at 32 bytes and the\n"

@@ -36,7 +36,7 @@ int Run(const Command &self, int argc, char **argv)
 const Command kCheckCommand = {
     "check",
     "check file, base and directory names against the naming rules",
-    "usage: morvex check file|base|dir NAME...\n"
+    "Usage: morvex check file|base|dir NAME...\n"
     "\n"
     "Prints 'valid NAME' or 'invalid NAME' for each NAME and exits with 1 when any\n"
     "is invalid. base: one name without directory or extension (characters and\n"

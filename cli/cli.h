@@ -36,6 +36,10 @@ extern const Command kTimeCommand;
 // "morvex NAME: MESSAGE" on stderr; returns kFalse.
 [[gnu::format(printf, 2, 3)]] int Failure(const Command &command, const char *format, ...);
 
+// The answer of --version: PROGRAM (Morvex) VERSION, then the copyright
+// and the licence.
+void PrintVersion(const char *program);
+
 // A whole integer, decimal or 0x-prefixed hex, between low and high; false
 // for anything else (blanks, a trailing letter, a value out of range).
 bool ParseInteger(const char *text, long long low, long long high, long long *value);

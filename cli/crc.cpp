@@ -50,7 +50,7 @@ int Run(const Command &self, int argc, char **argv)
 const Command kCrcCommand = {
     "crc",
     "print the CRC-16 of files",
-    "usage: morvex crc [--binary] FILE...\n"
+    "Usage: morvex crc [--binary] FILE...\n"
     "\n"
     "Prints the CRC-16/ARC of each FILE as four hex digits and the name. Files\n"
     "are read in text mode, CR LF as LF and up to the first Ctrl-Z, unless\n"

@@ -49,7 +49,7 @@ int Copy(const Command &self, int argc, char **argv)
 const Command kMkdirCommand = {
     "mkdir",
     "create every missing directory along each path",
-    "usage: morvex mkdir PATH...\n"
+    "Usage: morvex mkdir PATH...\n"
     "\n"
     "Creates each PATH with every missing directory above it; directories that\n"
     "exist already are passed over. Stops at the first PATH that fails (exit\n"
@@ -61,7 +61,7 @@ const Command kMkdirCommand = {
 const Command kExistsCommand = {
     "exists",
     "tell whether the drive or share of a path, or a directory, exists",
-    "usage: morvex exists drive PATH\n"
+    "Usage: morvex exists drive PATH\n"
     "       morvex exists dir PATH\n"
     "\n"
     "Prints yes (exit status 0) or no (exit status 1). drive: the drive letter or\n"
@@ -73,7 +73,7 @@ const Command kExistsCommand = {
 const Command kCopyCommand = {
     "copy",
     "copy a file, replacing the destination",
-    "usage: morvex copy SOURCE DESTINATION\n"
+    "Usage: morvex copy SOURCE DESTINATION\n"
     "\n"
     "Copies the file SOURCE to DESTINATION, replacing a file of that name.\n"
     "Exit status 1 when the copy fails.\n",

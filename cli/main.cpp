@@ -25,11 +25,12 @@ const cli::Command *const kCommands[] = {
 
 void PrintOverview(std::FILE *out)
 {
-    std::fprintf(out, "usage: morvex COMMAND [ARG...]\n"
-                      "       morvex COMMAND --help\n\ncommands:\n");
+    std::fprintf(out, "Usage: morvex COMMAND [ARG]...\n"
+                      "  or:  morvex [COMMAND] --help\n"
+                      "  or:  morvex [COMMAND] --version\n\nCommands:\n");
     for (const cli::Command *command : kCommands)
         std::fprintf(out, "  %-8s %s\n", command->name, command->summary);
-    std::fprintf(out, "\nexit status: 0 yes or done, 1 no or failed, 2 wrong usage\n");
+    std::fprintf(out, "\nExit status: 0 yes or done, 1 no or failed, 2 wrong usage\n");
 }
 
 }  // namespace
@@ -44,11 +45,21 @@ int main(int argc, char **argv)
         PrintOverview(stdout);
         return cli::kOk;
     }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        cli::PrintVersion("morvex");
+        return cli::kOk;
+    }
     for (const cli::Command *command : kCommands) {
         if (std::strcmp(argv[1], command->name) != 0)
             continue;
         if (argc > 2 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
             std::fputs(command->help, stdout);
+            return cli::kOk;
+        }
+        if (argc > 2 && std::strcmp(argv[2], "--version") == 0) {
+            char program[32];
+            std::snprintf(program, sizeof program, "morvex %s", command->name);
+            cli::PrintVersion(program);
             return cli::kOk;
         }
         return command->run(*command, argc - 2, argv + 2);

@@ -42,7 +42,7 @@ int Run(const Command &self, int argc, char **argv)
 const Command kMaskCommand = {
     "mask",
     "map a 16-bit security mask to its letter, or a letter to its mask",
-    "usage: morvex mask to-letter MASK...\n"
+    "Usage: morvex mask to-letter MASK...\n"
     "       morvex mask to-mask LETTER...\n"
     "\n"
     "to-letter prints, for each MASK (decimal, or hex with 0x), the letter of its\n"

@@ -115,7 +115,7 @@ int Run(const Command &self, int argc, char **argv)
 const Command kNumCommand = {
     "num",
     "check number syntax, convert between decimal text and scaled integers",
-    "usage: morvex num check int|float|locale TEXT...\n"
+    "Usage: morvex num check int|float|locale TEXT...\n"
     "       morvex num to-text VALUE DECIMALS\n"
     "       morvex num to-int TEXT DECIMALS\n"
     "       morvex num fits TEXT DECIMALS\n"

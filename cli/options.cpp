@@ -52,7 +52,7 @@ int Run(const Command &self, int argc, char **argv)
 const Command kOptionsCommand = {
     "options",
     "parse a /-style option line against an option specification",
-    "usage: morvex options [--reject LETTERS] LINE SPEC\n"
+    "Usage: morvex options [--reject LETTERS] LINE SPEC\n"
     "\n"
     "Parses LINE (such as \"/ab /o value file.txt\") with SPEC (such as \"abo:\": a\n"
     "letter alone is a flag, with ':' it takes a value, with '::' an optional\n"

@@ -69,7 +69,7 @@ int Run(const Command &self, int argc, char **argv)
 const Command kTextCommand = {
     "text",
     "trim, test for blanks, pad or cut, and unquote a text",
-    "usage: morvex text strip TEXT\n"
+    "Usage: morvex text strip TEXT\n"
     "       morvex text blank TEXT\n"
     "       morvex text pad TEXT LENGTH [PAD]\n"
     "       morvex text unquote TEXT\n"

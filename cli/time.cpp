@@ -35,7 +35,7 @@ int Run(const Command &self, int argc, char **argv)
 const Command kTimeCommand = {
     "time",
     "convert seconds since 1970 UTC to local date and time",
-    "usage: morvex time SECONDS\n"
+    "Usage: morvex time SECONDS\n"
     "\n"
     "Prints the local date, time and day of week (YYYY-MM-DD hh:mm:ss Day) of\n"
     "SECONDS since 1970-01-01 00:00 UTC, a signed 32-bit count, in the time zone\n"

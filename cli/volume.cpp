@@ -34,7 +34,7 @@ int LongNames(const Command &self, int argc, char **argv)
 const Command kFreeCommand = {
     "free",
     "print the free bytes of the volume of a path",
-    "usage: morvex free PATH\n"
+    "Usage: morvex free PATH\n"
     "\n"
     "Prints the free bytes of the volume that holds PATH, 4294967295 for 4 GiB or\n"
     "more. 0 (exit status 1) means a full volume or that no query gave a figure.\n",
@@ -44,7 +44,7 @@ const Command kFreeCommand = {
 const Command kLfnCommand = {
     "lfn",
     "tell whether the volume of a path allows long file names",
-    "usage: morvex lfn PATH\n"
+    "Usage: morvex lfn PATH\n"
     "\n"
     "Prints yes (exit status 0) when the volume that holds PATH allows names\n"
     "longer than 8.3, else no (exit status 1). A path without a root of its own\n"

@@ -76,7 +76,7 @@ expect_help() {
     got=$(printf '%s' "$got" | tr -d '\r')
     [ "$rc" = 0 ] || fail "exit status $rc"
     case $got in
-        "usage: morvex $1"*) ;;
+        "Usage: morvex $1"*) ;;
         *) fail "help does not start with its usage: $got" ;;
     esac
     [ -s "$work/.stderr" ] && fail "stderr: $(cat "$work/.stderr")"
