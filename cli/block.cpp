@@ -9,12 +9,12 @@ namespace cli {
 
 namespace {
 
-int Run(const Command &self, int argc, char **argv)
+int Run(const Command &self, int argc, char **argv, const OptionValues &)
 {
     if (argc == 3 && std::strcmp(argv[0], "build") == 0) {
         char block[289];
         UtlBuildBlock(argv[1], argv[2], block);
-        std::printf("%s\n", block);
+        Print("%s\n", block);
         return kOk;
     }
     if (argc == 2 && std::strcmp(argv[0], "split") == 0) {
@@ -24,7 +24,7 @@ int Run(const Command &self, int argc, char **argv)
         if (std::strlen(argv[1]) >= sizeof data)
             return UsageError(self, "block of more than %u bytes", unsigned(sizeof data - 1));
         UtlSplitBlock(argv[1], name, data);
-        std::printf("%s\n%s\n", name, data);
+        Print("%s\n%s\n", name, data);
         return kOk;
     }
     if (argc == 0)
@@ -48,6 +48,7 @@ const Command kBlockCommand = {
     "data at 255. split cuts BLOCK at its first '|' and prints the name (at most\n"
     "32 bytes) on the first line and everything after the '|' on the second;\n"
     "without a '|' the data line is empty.\n",
+    nullptr,
     Run,
 };
 

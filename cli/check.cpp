@@ -19,7 +19,7 @@ const Kind kKinds[] = {
     {"dir", UtlDirNameValid},
 };
 
-int Run(const Command &self, int argc, char **argv)
+int Run(const Command &self, int argc, char **argv, const OptionValues &)
 {
     if (argc < 2)
         return UsageError(self, "file, base or dir and one NAME or more expected");
@@ -43,6 +43,7 @@ const Command kCheckCommand = {
     "reserved device names such as CON or LPT1). file: the last component of a\n"
     "path, base name and extension. dir: every component of a directory path.\n"
     "Nothing on disk is looked at.\n",
+    nullptr,
     Run,
 };
 

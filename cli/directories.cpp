@@ -1,5 +1,5 @@
 // morvex mkdir, exists and copy: drives, directories and files on disk.
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "cli.h"
@@ -9,18 +9,25 @@ namespace cli {
 
 namespace {
 
-int MakeDirectories(const Command &self, int argc, char **argv)
+int MakeDirectories(const Command &self, int argc, char **argv, const OptionValues &)
 {
     if (argc == 0)
         return UsageError(self, "one PATH or more expected");
-    for (int i = 0; i < argc; ++i)
-        if (!UtlDirectoryCreate(argv[i]))
-            return Failure(self, "cannot create every directory of '%s' (an invalid name, a "
-                                 "missing drive, or a file in the way)", argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        ForgetCauses();
+        if (UtlDirectoryCreate(argv[i]))
+            continue;
+        int error = errno;
+        if (!UtlDirNameValid(argv[i]))
+            return Failure(self, "cannot create '%s': an invalid directory name", argv[i]);
+        errno = error;
+        return FailureBecause(self, Cause::kRuntime, "cannot create every directory of '%s'",
+                              argv[i]);
+    }
     return kOk;
 }
 
-int Exists(const Command &self, int argc, char **argv)
+int Exists(const Command &self, int argc, char **argv, const OptionValues &)
 {
     if (argc != 2)
         return UsageError(self, "drive or dir and one PATH expected");
@@ -31,16 +38,17 @@ int Exists(const Command &self, int argc, char **argv)
         exists = UtlDirectoryExists(argv[1]);
     else
         return UsageError(self, "unknown kind '%s': drive or dir expected", argv[0]);
-    std::printf("%s\n", exists ? "yes" : "no");
+    Print("%s\n", exists ? "yes" : "no");
     return exists ? kOk : kFalse;
 }
 
-int Copy(const Command &self, int argc, char **argv)
+int Copy(const Command &self, int argc, char **argv, const OptionValues &)
 {
     if (argc != 2)
         return UsageError(self, "SOURCE and DESTINATION expected");
+    ForgetCauses();
     if (!UtlFileCopy(argv[0], argv[1]))
-        return Failure(self, "cannot copy '%s' to '%s'", argv[0], argv[1]);
+        return FailureBecause(self, Cause::kKernel, "cannot copy '%s' to '%s'", argv[0], argv[1]);
     return kOk;
 }
 
@@ -53,8 +61,9 @@ const Command kMkdirCommand = {
     "\n"
     "Creates each PATH with every missing directory above it; directories that\n"
     "exist already are passed over. Stops at the first PATH that fails (exit\n"
-    "status 1): its name is invalid, its drive is missing, or a file stands in\n"
-    "the way; the directories made before stay.\n",
+    "status 1) and says why: its name is invalid, its drive is missing, or a\n"
+    "file stands in the way; the directories made before stay.\n",
+    nullptr,
     MakeDirectories,
 };
 
@@ -67,6 +76,7 @@ const Command kExistsCommand = {
     "Prints yes (exit status 0) or no (exit status 1). drive: the drive letter or\n"
     "the \\\\server\\share of PATH exists; a path without either counts as yes.\n"
     "dir: PATH is an existing directory (for \\\\server\\share\\... paths: exists).\n",
+    nullptr,
     Exists,
 };
 
@@ -76,7 +86,8 @@ const Command kCopyCommand = {
     "Usage: morvex copy SOURCE DESTINATION\n"
     "\n"
     "Copies the file SOURCE to DESTINATION, replacing a file of that name.\n"
-    "Exit status 1 when the copy fails.\n",
+    "Exit status 1 when the copy fails, with the system's reason.\n",
+    nullptr,
     Copy,
 };
 

@@ -23,47 +23,77 @@ const cli::Command *const kCommands[] = {
     &cli::kTimeCommand,
 };
 
-void PrintOverview(std::FILE *out)
+// The tool itself, for its own options and messages before a command.
+const cli::Command kTool = {"", "", "", nullptr, nullptr};
+
+void PrintOverview()
 {
-    std::fprintf(out, "Usage: morvex COMMAND [ARG]...\n"
-                      "  or:  morvex [COMMAND] --help\n"
-                      "  or:  morvex [COMMAND] --version\n\nCommands:\n");
+    cli::PrintText("Usage: morvex COMMAND [OPTION]... [ARG]...\n"
+                   "  or:  morvex [COMMAND] --help\n"
+                   "  or:  morvex [COMMAND] --version\n"
+                   "\n"
+                   "Commands:\n");
     for (const cli::Command *command : kCommands)
-        std::fprintf(out, "  %-8s %s\n", command->name, command->summary);
-    std::fprintf(out, "\nExit status: 0 yes or done, 1 no or failed, 2 wrong usage\n");
+        cli::Print("  %-8s %s\n", command->name, command->summary);
+    cli::PrintText("\n"
+                   "Options go before, between or after the arguments; -- ends them, and a\n"
+                   "negative number such as -1 is an argument.\n"
+                   "\n"
+                   "Exit status: 0 yes or done, 1 no or failed, 2 wrong usage\n");
+}
+
+const cli::Command *FindCommand(const char *name)
+{
+    for (const cli::Command *command : kCommands)
+        if (std::strcmp(name, command->name) == 0)
+            return command;
+    return nullptr;
+}
+
+int RunCommand(const cli::Command &command, int count, char **words)
+{
+    cli::OptionValues options;
+    switch (cli::SortArguments(command, false, &count, words, &options)) {
+    case cli::Request::kHelp:
+        cli::PrintHelp(command);
+        return cli::kOk;
+    case cli::Request::kVersion: {
+        char program[32];
+        std::snprintf(program, sizeof program, "morvex %s", command.name);
+        cli::PrintVersion(program);
+        return cli::kOk;
+    }
+    case cli::Request::kUsageError:
+        return cli::kUsage;
+    case cli::Request::kRun:
+        break;
+    }
+    return command.run(command, count, words, options);
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "morvex: a command expected (see morvex --help)\n");
-        return cli::kUsage;
-    }
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        PrintOverview(stdout);
-        return cli::kOk;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
+    int count = argc - 1;
+    char **words = argv + 1;
+    cli::OptionValues none;
+    switch (cli::SortArguments(kTool, true, &count, words, &none)) {
+    case cli::Request::kHelp:
+        PrintOverview();
+        return cli::FinishOutput(kTool, cli::kOk);
+    case cli::Request::kVersion:
         cli::PrintVersion("morvex");
-        return cli::kOk;
+        return cli::FinishOutput(kTool, cli::kOk);
+    case cli::Request::kUsageError:
+        return cli::kUsage;
+    case cli::Request::kRun:
+        break;
     }
-    for (const cli::Command *command : kCommands) {
-        if (std::strcmp(argv[1], command->name) != 0)
-            continue;
-        if (argc > 2 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
-            std::fputs(command->help, stdout);
-            return cli::kOk;
-        }
-        if (argc > 2 && std::strcmp(argv[2], "--version") == 0) {
-            char program[32];
-            std::snprintf(program, sizeof program, "morvex %s", command->name);
-            cli::PrintVersion(program);
-            return cli::kOk;
-        }
-        return command->run(*command, argc - 2, argv + 2);
-    }
-    std::fprintf(stderr, "morvex: unknown command '%s' (see morvex --help)\n", argv[1]);
-    return cli::kUsage;
+    if (count == 0)
+        return cli::UsageError(kTool, "a command expected");
+    const cli::Command *command = FindCommand(words[0]);
+    if (command == nullptr)
+        return cli::UsageError(kTool, "unknown command '%s'", words[0]);
+    return cli::FinishOutput(*command, RunCommand(*command, count - 1, words + 1));
 }

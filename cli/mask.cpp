@@ -9,7 +9,7 @@ namespace cli {
 
 namespace {
 
-int Run(const Command &self, int argc, char **argv)
+int Run(const Command &self, int argc, char **argv, const OptionValues &)
 {
     if (argc < 2) {
         if (argc == 1 && std::strcmp(argv[0], "to-letter") != 0 && std::strcmp(argv[0], "to-mask") != 0)
@@ -30,9 +30,9 @@ int Run(const Command &self, int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         long long mask = 0;
         if (toLetter && ParseInteger(argv[i], 0, 0xFFFF, &mask))
-            std::printf("%c\n", UtlSecMapMaskToChar((unsigned short)mask));
+            Print("%c\n", UtlSecMapMaskToChar((unsigned short)mask));
         else
-            std::printf("0x%04X\n", (unsigned)UtlSecMapCharToMask(argv[i][0]));
+            Print("0x%04X\n", (unsigned)UtlSecMapCharToMask(argv[i][0]));
     }
     return kOk;
 }
@@ -49,6 +49,7 @@ const Command kMaskCommand = {
     "highest set bit: A for bit 0 up to P for bit 15, * for 0. to-mask prints, for\n"
     "each one-character LETTER, its mask in hex: 0x0001 for A up to 0x8000 for P,\n"
     "the same for a to p, 0x0000 for *.\n",
+    nullptr,
     Run,
 };
 

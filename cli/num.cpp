@@ -59,7 +59,7 @@ int ToText(const Command &self, int argc, char **argv)
     const char *text = UtlULongToFloatString((unsigned int)value, decimals);
     if (text == nullptr)
         return Failure(self, "%d decimals are outside 0 to 15", decimals);
-    std::printf("%s\n", text);
+    Print("%s\n", text);
     return kOk;
 }
 
@@ -71,7 +71,7 @@ int ToInt(const Command &self, int argc, char **argv)
         return UsageError(self, "to-int takes TEXT and DECIMALS");
     if (!ParseDecimals(self, argv[1], &decimals, &status))
         return status;
-    std::printf("%u\n", UtlFloatStringToULong(argv[0], decimals));
+    Print("%u\n", UtlFloatStringToULong(argv[0], decimals));
     return kOk;
 }
 
@@ -84,7 +84,7 @@ int Fits(const Command &self, int argc, char **argv)
     if (!ParseDecimals(self, argv[1], &decimals, &status))
         return status;
     bool fits = UtlIsConvertibleFloatString(argv[0], decimals) != 0;
-    std::printf("%s\n", fits ? "yes" : "no");
+    Print("%s\n", fits ? "yes" : "no");
     return fits ? kOk : kFalse;
 }
 
@@ -100,7 +100,7 @@ const Subcommand kSubcommands[] = {
     {"fits", Fits},
 };
 
-int Run(const Command &self, int argc, char **argv)
+int Run(const Command &self, int argc, char **argv, const OptionValues &)
 {
     if (argc == 0)
         return UsageError(self, "a subcommand expected");
@@ -131,6 +131,7 @@ const Command kNumCommand = {
     "DECIMALS places and wrapped modulo 2^32; a negative DECIMALS takes the\n"
     "text's own count. fits prints yes when TEXT is a valid decimal number whose\n"
     "scaled value fits 32 bits, else no (exit status 1).\n",
+    nullptr,
     Run,
 };
 

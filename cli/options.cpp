@@ -16,19 +16,21 @@ const char *rejected = "";
 int UTL_CALL PrintOption(char letter, char *value, unsigned int)
 {
     if (value == nullptr)
-        std::printf("'%c': NULL\n", letter);
+        Print("'%c': NULL\n", letter);
     else
-        std::printf("'%c': '%s'\n", letter, value);
+        Print("'%c': '%s'\n", letter, value);
     return std::strchr(rejected, letter) == nullptr;
 }
 
-int Run(const Command &self, int argc, char **argv)
+const Option kOptions[] = {
+    {'r', "reject", "LETTERS", "refuse these option letters: the parse stops"},
+    {},
+};
+
+int Run(const Command &self, int argc, char **argv, const OptionValues &options)
 {
-    if (argc == 4 && std::strcmp(argv[0], "--reject") == 0) {
-        rejected = argv[1];
-        argc -= 2;
-        argv += 2;
-    }
+    if (options.Given('r'))
+        rejected = options.of['r'];
     if (argc != 2)
         return UsageError(self, "LINE and SPEC expected");
     // The parser rewrites the line in place; work on a copy of the argument.
@@ -39,7 +41,7 @@ int Run(const Command &self, int argc, char **argv)
     UTL_HRESULT status = UtlParseOptions(line, argv[1], PrintOption, 0);
     if (status == UTL_E_OPTION_REJECTED)
         return Failure(self, "an option was rejected; the line is left unfinished");
-    std::printf("kept: '%s'\n", line);
+    Print("kept: '%s'\n", line);
     if (status == UTL_E_OPTION_VALUE_MISSING)
         return Failure(self, "an option that takes a value has none");
     if (status != UTL_S_OK)
@@ -52,7 +54,7 @@ int Run(const Command &self, int argc, char **argv)
 const Command kOptionsCommand = {
     "options",
     "parse a /-style option line against an option specification",
-    "Usage: morvex options [--reject LETTERS] LINE SPEC\n"
+    "Usage: morvex options [OPTION]... LINE SPEC\n"
     "\n"
     "Parses LINE (such as \"/ab /o value file.txt\") with SPEC (such as \"abo:\": a\n"
     "letter alone is a flag, with ':' it takes a value, with '::' an optional\n"
@@ -60,6 +62,7 @@ const Command kOptionsCommand = {
     "'x': NULL, then kept: 'TEXT' with what remains of the line. With --reject,\n"
     "the letters in LETTERS are refused, which stops the parse (exit status 1).\n"
     "A missing mandatory value also gives exit status 1.\n",
+    kOptions,
     Run,
 };
 

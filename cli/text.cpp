@@ -22,7 +22,7 @@ bool CopyIn(const Command &self, const char *text, int *status)
     return true;
 }
 
-int Run(const Command &self, int argc, char **argv)
+int Run(const Command &self, int argc, char **argv, const OptionValues &)
 {
     int status = kOk;
     if (argc == 0)
@@ -30,7 +30,7 @@ int Run(const Command &self, int argc, char **argv)
     const char *name = argv[0];
     if (std::strcmp(name, "blank") == 0 && argc == 2) {
         bool blank = UtlIsBlankStr(argv[1]) != 0;
-        std::printf("%s\n", blank ? "yes" : "no");
+        Print("%s\n", blank ? "yes" : "no");
         return blank ? kOk : kFalse;
     }
     if ((std::strcmp(name, "strip") == 0 || std::strcmp(name, "unquote") == 0) && argc == 2) {
@@ -40,7 +40,7 @@ int Run(const Command &self, int argc, char **argv)
             UtlStripBlanks(buffer);
         else
             UtlStripQuotesStr(buffer);
-        std::printf("%s\n", buffer);
+        Print("%s\n", buffer);
         return kOk;
     }
     if (std::strcmp(name, "pad") == 0 && (argc == 3 || argc == 4)) {
@@ -53,7 +53,7 @@ int Run(const Command &self, int argc, char **argv)
         if (!CopyIn(self, argv[1], &status))
             return status;
         UtlPadStr(buffer, (unsigned int)length, argc == 4 ? argv[3][0] : ' ');
-        std::printf("%s\n", buffer);
+        Print("%s\n", buffer);
         return kOk;
     }
     if (std::strcmp(name, "blank") == 0 || std::strcmp(name, "strip") == 0 ||
@@ -79,6 +79,7 @@ const Command kTextCommand = {
     "CR), else no (exit status 1). pad prints TEXT padded with PAD (a space by\n"
     "default) or cut to exactly LENGTH bytes. unquote prints TEXT without one\n"
     "pair of enclosing double quotes.\n",
+    nullptr,
     Run,
 };
 

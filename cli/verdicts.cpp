@@ -1,5 +1,4 @@
 // The answer of every command that judges texts: one line per text.
-#include <cstdio>
 
 #include "cli.h"
 
@@ -10,7 +9,7 @@ int PrintVerdicts(int(UTL_CALL *check)(const char *text), int count, char **text
     int status = kOk;
     for (int i = 0; i < count; ++i) {
         bool valid = check(texts[i]) != 0;
-        std::printf("%s %s\n", valid ? "valid" : "invalid", texts[i]);
+        Print("%s %s\n", valid ? "valid" : "invalid", texts[i]);
         if (!valid)
             status = kFalse;
     }

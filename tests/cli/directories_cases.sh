@@ -13,11 +13,13 @@ expect 0 'yes\n' exists dir x/y
 expect 0 'yes\n' exists dir z
 printf 'in the way' >file
 expect 1 '' mkdir file/sub
-stderr_has "'file/sub'"
+stderr_has "cannot create every directory of 'file/sub': File exists"
 expect 1 'no\n' exists dir file/sub
 expect 1 '' mkdir 'bad*name'
+stderr_has "cannot create 'bad*name': an invalid directory name"
 expect 1 'no\n' exists dir 'bad*name'
 expect 1 '' mkdir 'Q:\nowhere'
+stderr_has "cannot create every directory of 'Q:\nowhere': No such file or directory"
 expect 1 '' mkdir ok 'a*b' never
 expect 0 'yes\n' exists dir ok
 expect 1 'no\n' exists dir never
@@ -44,8 +46,10 @@ cmp -s source copied || fail "copied differs from source"
 printf 'old and longer content' >target
 expect 0 '' copy source target
 cmp -s source target || fail "target was not replaced by source"
+# A copy's reason comes from the kernel, in the words of each platform.
+if [ -n "$emulator" ]; then not_found='File not found'; else not_found='No such file or directory'; fi
 expect 1 '' copy missing elsewhere
-stderr_has "cannot copy 'missing' to 'elsewhere'"
+stderr_has "cannot copy 'missing' to 'elsewhere': $not_found"
 [ -e elsewhere ] && fail "a failed copy made elsewhere"
 expect 1 '' copy source a/no/such/dir/file
 expect 2 '' copy source

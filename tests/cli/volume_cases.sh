@@ -20,6 +20,8 @@ last_call='free .'
 if [ "$answer" -lt "$low" ] || [ "$answer" -gt "$high" ]; then
     fail "free space $answer, outside $low to $high"
 fi
+expect 1 '0\n' free 'Q:\x'
+stderr_has "no free space reported for 'Q:\x': "
 expect 2 '' free
 expect 2 '' free a b
 
