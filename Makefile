@@ -6,7 +6,9 @@
 # make bench  builds the benchmarks in release mode, runs them and prints a table
 #             (make bench BIG=1 adds the 1 GiB cases)
 JOBS ?= $(shell nproc)
-WINE := tools/with-wine.sh build/win32
+# Each Wine target has a Wine prefix (and so a wineserver) of its own, named
+# for the target, so that Wine targets run side by side under make -j.
+WINE = tools/with-wine.sh build/win32/wine/$@
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 

@@ -24,7 +24,7 @@ done
 
 if [ -n "$win32" ]; then
     # One Wine session for all programs; Wine maps the Unix root to Z:.
-    "$here/../tools/with-wine.sh" "$win32" sh -c '
+    "$here/../tools/with-wine.sh" "$win32/wine/bench" sh -c '
         for program in "$1"/bin/*_bench.exe; do
             [ -f "$program" ] || continue
             name=$(basename "$program" .exe)

@@ -1,23 +1,40 @@
 #!/bin/sh
-# Runs a command with Wine set up for the Windows build: a prefix inside the
-# build tree, made once before anything runs, and one wineserver kept alive
-# for the whole command (stopped again whatever the command does), so that
-# each Windows process starts in milliseconds instead of seconds.
-# Usage: with-wine.sh BUILD_DIR COMMAND [ARG...]
+# Runs a command with Wine set up in the prefix given: the prefix made once,
+# and one wineserver of its own kept alive for the whole command (stopped
+# again whatever the command does), so that each Windows process starts in
+# milliseconds instead of seconds.
+# A prefix serves one command at a time. Its server is shared by every Wine
+# process that uses the prefix, and each such process rewrites the prefix's
+# locale settings from its own environment as it starts; so a lock file
+# beside the prefix is held from before the prefix is made until its server
+# has stopped, and a second command on the same prefix waits for it.
+# Usage: with-wine.sh PREFIX COMMAND [ARG...]
+# (WINEARCH=win64 in the environment makes a 64-bit prefix.)
 set -u
-build=$(cd "$1" && pwd)
+mkdir -p "$1" || exit 1
+prefix=$(cd "$1" && pwd)
 shift
-export WINEPREFIX="$build/wineprefix"
-export WINEARCH=win32
+export WINEPREFIX="$prefix"
+export WINEARCH="${WINEARCH:-win32}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot --init </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
-fi
+# Only this script holds the lock's descriptor (every child gets 9>&-): a
+# Windows program that outlives the command must not keep the prefix locked.
+exec 9>"$prefix.lock"
+flock 9
+trap 'wineserver -k 2>/dev/null; wineserver -w' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# A server still running here was left by a command that was killed: no one
+# else can be using it while the lock is held.
+wineserver -k 2>/dev/null
 wineserver -w
-wineserver -p
-trap 'wineserver -k 2>/dev/null; wineserver -w' EXIT INT TERM
+wineserver -p 9>&- || { echo "wineserver failed to start" >&2; exit 1; }
+if [ ! -f "$prefix/system.reg" ]; then
+    wineboot --init </dev/null >/dev/null 2>&1 9>&- || { echo "wineboot failed" >&2; exit 1; }
+fi
 # The first program starts Wine's own services, which live as long as the
 # server; start them here, so that they hold none of the command's pipes.
-wine cmd /c exit </dev/null >/dev/null 2>&1
-"$@"
+wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
+"$@" 9>&-
