@@ -9,6 +9,9 @@ JOBS ?= $(shell nproc)
 # Each Wine target has a Wine prefix (and so a wineserver) of its own, named
 # for the target, so that Wine targets run side by side under make -j.
 WINE = tools/with-wine.sh build/win32/wine/$@
+# The checks that are not ctest's (whose presets set the timeout of each
+# test) fail after this many seconds instead of hanging.
+CHECK_TIMEOUT := 900
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
@@ -50,7 +53,7 @@ check-tsan: linux-tsan
 	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp" ctest --preset linux-tsan -j $(JOBS) -R '^Concurrency\.'
 
 check-differential: linux-asan win32
-	$(WINE) sh tests/differential/compare.sh build/linux-asan build/win32
+	$(WINE) timeout $(CHECK_TIMEOUT) sh tests/differential/compare.sh build/linux-asan build/win32
 
 fuzzers: deps
 	cmake --preset fuzz >/dev/null
@@ -71,8 +74,8 @@ bench: deps
 
 # Programs built outside the tree against the packages, as their users build them.
 check-packages: package
-	bash tests/consumers/check_deb.sh build/linux/packages
-	$(WINE) bash tests/consumers/check_zip.sh build/win32/packages
+	timeout $(CHECK_TIMEOUT) bash tests/consumers/check_deb.sh build/linux/packages
+	$(WINE) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win32/packages
 
 clean:
 	rm -rf build
