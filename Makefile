@@ -1,7 +1,8 @@
-# make        installs missing packages, builds both builds, shows the library working
-# make check  runs every test of both builds: natively with sanitizers, and under Wine,
+# make        installs missing packages, builds the Linux library and the 32-bit DLL, shows the library working
+# make check  runs every test of every build: natively with sanitizers, the DLLs under Wine,
 #             and builds programs against the packages
-# make package  the Debian packages (build/linux/packages) and the Windows zip (build/win32/packages)
+# make package  the Debian packages (build/linux/packages) and the Windows zips
+#             (build/win32/packages, build/win64/packages)
 # make fuzz   runs each fuzz program for FUZZ_SECONDS (60 by default)
 # make bench  builds the benchmarks in release mode, runs them and prints a table
 #             (make bench BIG=1 adds the 1 GiB cases)
@@ -9,20 +10,21 @@ JOBS ?= $(shell nproc)
 # Each Wine target has a Wine prefix (and so a wineserver) of its own, named
 # for the target, so that Wine targets run side by side under make -j.
 WINE = tools/with-wine.sh build/win32/wine/$@
+WINE64 = WINEARCH=win64 tools/with-wine.sh build/win64/wine/$@
 # The checks that are not ctest's (whose presets set the timeout of each
 # test) fail after this many seconds instead of hanging.
 CHECK_TIMEOUT := 900
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
-.PHONY: all deps linux win32 linux-asan linux-tsan fuzzers demo package check check-linux check-win32 check-fuzz check-differential check-tsan check-release check-packages fuzz bench clean
+.PHONY: all deps linux win32 win64 linux-asan linux-tsan fuzzers demo package check check-linux check-win32 check-win64 check-fuzz check-differential check-differential-win64 check-tsan check-release check-packages fuzz bench clean
 
 all: deps linux win32 demo
 
 deps:
 	@sh tools/install-deps.sh
 
-linux win32 linux-asan linux-tsan: deps
+linux win32 win64 linux-asan linux-tsan: deps
 	cmake --preset $@ >/dev/null
 	cmake --build --preset $@ -j $(JOBS)
 
@@ -32,18 +34,22 @@ demo: linux win32
 	@echo "--- Windows build, under Wine:"
 	@$(WINE) sh tools/demo.sh build/win32/bin/morvex.exe wine
 
-package: linux win32
+package: linux win32 win64
 	cpack --config build/linux/CPackConfig.cmake >/dev/null
 	cpack --config build/win32/CPackConfig.cmake >/dev/null
-	@ls build/linux/packages/*.deb build/win32/packages/*.zip
+	cpack --config build/win64/CPackConfig.cmake >/dev/null
+	@ls build/linux/packages/*.deb build/win32/packages/*.zip build/win64/packages/*.zip
 
-check: check-linux check-win32 check-release check-tsan check-differential check-fuzz check-packages
+check: check-linux check-win32 check-win64 check-release check-tsan check-differential check-differential-win64 check-fuzz check-packages
 
 check-linux: linux-asan
 	ctest --preset linux-asan -j $(JOBS)
 
 check-win32: win32
 	$(WINE) ctest --preset win32 -j $(JOBS)
+
+check-win64: win64
+	$(WINE64) ctest --preset win64 -j $(JOBS)
 
 # The shipped Linux library's own hardening, not only the sanitizer build's.
 check-release: linux
@@ -54,6 +60,9 @@ check-tsan: linux-tsan
 
 check-differential: linux-asan win32
 	$(WINE) timeout $(CHECK_TIMEOUT) sh tests/differential/compare.sh build/linux-asan build/win32
+
+check-differential-win64: linux-asan win64
+	$(WINE64) timeout $(CHECK_TIMEOUT) sh tests/differential/compare.sh build/linux-asan build/win64
 
 fuzzers: deps
 	cmake --preset fuzz >/dev/null
@@ -75,7 +84,8 @@ bench: deps
 # Programs built outside the tree against the packages, as their users build them.
 check-packages: package
 	timeout $(CHECK_TIMEOUT) bash tests/consumers/check_deb.sh build/linux/packages
-	$(WINE) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win32/packages
+	$(WINE) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win32/packages win32
+	$(WINE64) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win64/packages win64
 
 clean:
 	rm -rf build

@@ -2,11 +2,16 @@
 add_compile_options(-Wall -Wextra -Werror)
 
 if(WIN32)
-    # One self-contained DLL: no libgcc, libstdc++ or winpthread DLLs beside it,
-    # and a PE that the 9x family loads.
-    add_link_options(-static
-                     -Wl,--major-subsystem-version,4,--minor-subsystem-version,0
-                     -Wl,--dynamicbase,--nxcompat)
+    # One self-contained DLL: no libgcc, libstdc++ or winpthread DLLs beside it.
+    add_link_options(-static -Wl,--dynamicbase,--nxcompat)
+    # The 32-bit DLL is a PE that the 9x family loads; the 64-bit one keeps
+    # the linker's own version, the oldest that 64-bit Windows accepts, and
+    # may be placed anywhere in the 64-bit address space.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        add_link_options(-Wl,--high-entropy-va)
+    else()
+        add_link_options(-Wl,--major-subsystem-version,4,--minor-subsystem-version,0)
+    endif()
 else()
     add_compile_options(-fstack-protector-strong)
     add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)

@@ -35,16 +35,22 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvex.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
 if(WIN32)
-    # MSVC callers compiled against the header reference _UtlName@N; this
-    # import library maps those names to the plain names that the DLL exports.
+    # MSVC callers of the 32-bit DLL compiled against the header reference
+    # _UtlName@N; this import library maps those names to the plain names
+    # that the DLL exports. The 64-bit one maps plain names to plain names.
     find_program(MORVEX_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(MORVEX_MACHINE i386:x86-64)
+    else()
+        set(MORVEX_MACHINE i386)
+    endif()
     set(MORVEX_MSVC_IMPLIB ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/morvex.lib)
     add_custom_command(OUTPUT ${MORVEX_MSVC_IMPLIB}
-        COMMAND ${MORVEX_LLVM_DLLTOOL} -m i386 --kill-at -d ${MORVEX_DEF_FILE}
+        COMMAND ${MORVEX_LLVM_DLLTOOL} -m ${MORVEX_MACHINE} --kill-at -d ${MORVEX_LINK_DEF_FILE}
                 -D morvex.dll -l ${MORVEX_MSVC_IMPLIB}
-        DEPENDS ${MORVEX_DEF_FILE}
+        DEPENDS ${MORVEX_LINK_DEF_FILE}
         COMMENT "MSVC import library morvex.lib")
     add_custom_target(morvex_msvc_implib ALL DEPENDS ${MORVEX_MSVC_IMPLIB})
-    install(FILES ${MORVEX_MSVC_IMPLIB} ${MORVEX_DEF_FILE}
+    install(FILES ${MORVEX_MSVC_IMPLIB} ${MORVEX_LINK_DEF_FILE}
             DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 endif()

@@ -12,7 +12,11 @@ set(CPACK_COMPONENTS_ALL runtime development tools)
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
-    set(CPACK_PACKAGE_FILE_NAME morvex-${PROJECT_VERSION}-win32)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(CPACK_PACKAGE_FILE_NAME morvex-${PROJECT_VERSION}-win64)
+    else()
+        set(CPACK_PACKAGE_FILE_NAME morvex-${PROJECT_VERSION}-win32)
+    endif()
     install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
             DESTINATION . COMPONENT development)
 else()

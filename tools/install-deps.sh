@@ -3,7 +3,8 @@
 # missing. As root it installs them; otherwise it prints the command to run.
 set -eu
 packages="cmake make g++ googletest g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
-binutils-mingw-w64-i686 wine wine32:i386 locales tzdata clang lld llvm file
+binutils-mingw-w64-i686 wine wine32:i386 g++-mingw-w64-x86-64-posix
+gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 locales tzdata clang lld llvm file
 libbenchmark-dev strace python3 libboost-dev python3-crcmod
 pkg-config dpkg-dev"
 missing=""

@@ -16,15 +16,30 @@
 
 namespace {
 
+// msvcrt.dll's own time_t is as wide as a pointer: 32 bits in the 32-bit
+// DLL, 64 in the 64-bit one. Its _stat and localtime take that width.
+using RuntimeTime = std::intptr_t;
+
+struct RuntimeStatRecord {
+    unsigned int st_dev;
+    unsigned short st_ino, st_mode;
+    short st_nlink, st_uid, st_gid;
+    unsigned int st_rdev;
+    long st_size;
+    RuntimeTime st_atime, st_mtime, st_ctime;
+};
+static_assert(sizeof(RuntimeStatRecord) ==
+              (sizeof(RuntimeTime) == 4 ? sizeof(struct _stat32) : sizeof(struct _stat64i32)));
+
 struct RuntimeTm {
     int tm_sec, tm_min, tm_hour, tm_mday, tm_mon, tm_year, tm_wday, tm_yday, tm_isdst;
 };
 
 }  // namespace
 
-extern "C" __declspec(dllimport) int __cdecl RuntimeStat(const char *, struct _stat32 *)
+extern "C" __declspec(dllimport) int __cdecl RuntimeStat(const char *, RuntimeStatRecord *)
     __asm__("_stat");
-extern "C" __declspec(dllimport) RuntimeTm *__cdecl RuntimeLocaltime(const long *)
+extern "C" __declspec(dllimport) RuntimeTm *__cdecl RuntimeLocaltime(const RuntimeTime *)
     __asm__("localtime");
 
 namespace platform {
@@ -41,7 +56,7 @@ int _access(const char *path, int mode)
 
 int _stat(const char *path, FileStatus *status)
 {
-    struct _stat32 st;
+    RuntimeStatRecord st;
     int result = RuntimeStat(path, &st);
     if (result == 0)
         status->st_mode = st.st_mode;
@@ -129,7 +144,7 @@ int GetLocaleInfoA(unsigned int locale, unsigned int type, char *data, int size)
 
 bool localtime(std::int32_t time, CalendarTime *result)
 {
-    long seconds = time;
+    RuntimeTime seconds = time;
     const RuntimeTm *tm = RuntimeLocaltime(&seconds);
     if (tm == nullptr)
         return false;

@@ -1,14 +1,20 @@
 #!/bin/bash
-# The Windows zip as a user gets it: unpacked, it holds the DLL, both import
+# A Windows zip as a user gets it: unpacked, it holds the DLL, both import
 # libraries, the .def file, the header, the tool, README and LICENSE; a C
 # program links with the MinGW import library, a C++ program finds it with
-# find_package, and MSVC-style code, whose calls use the decorated names,
-# links with morvex.lib alone; all of them run under Wine, as does the
-# packaged tool.
-# Usage (inside tools/with-wine.sh): check_zip.sh PACKAGE_DIR
+# find_package, and MSVC-style code links with morvex.lib alone (in the
+# 32-bit zip its calls use the decorated names); all of them run under
+# Wine, as does the packaged tool.
+# Usage (inside tools/with-wine.sh): check_zip.sh PACKAGE_DIR [win32|win64]
 . "$(dirname "$0")/common.sh"
+flavour=${2:-win32}
+case $flavour in
+    win32) triplet=i686-w64-mingw32 msvc_target=i686-pc-windows-msvc ;;
+    win64) triplet=x86_64-w64-mingw32 msvc_target=x86_64-pc-windows-msvc ;;
+    *) echo "FAIL: unknown flavour $flavour"; exit 1 ;;
+esac
 
-zip=$(ls "$packages"/morvex-*-win32.zip 2>/dev/null | head -n 1)
+zip=$(ls "$packages"/morvex-*-$flavour.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || { echo "FAIL: no Windows zip in $packages"; exit 1; }
 (cd "$work" && cmake -E tar xf "$zip") || { echo "FAIL: cannot unpack $zip"; exit 1; }
 top=$work/$(basename "$zip" .zip)
@@ -17,28 +23,42 @@ for file in bin/morvex.dll bin/morvex.exe lib/libmorvex.dll.a lib/morvex.lib lib
     [ -f "$top/$file" ] || fail "the zip lacks $file"
 done
 
-# Every export of the .def file, as MSVC code names it and as the DLL does.
-exports=$(sed -n 's/^[[:space:]]*\(Utl[A-Za-z0-9]*\)@\([0-9]*\)[[:space:]].*/\1 \2/p' "$top/lib/morvex.def")
-[ -n "$exports" ] || fail "no export in morvex.def"
+# Every export of the .def file, as MSVC code names it and as the DLL does:
+# in the 32-bit zip _Name@N, bound to the plain name; in the 64-bit one the
+# plain name alone.
 symbols=$(llvm-nm "$top/lib/morvex.lib" 2>/dev/null)
 imports=$(llvm-readobj --coff-imports "$top/lib/morvex.lib" 2>/dev/null)
-while read -r name bytes; do
-    printf '%s\n' "$symbols" | grep -qx "[0-9a-f]* T _$name@$bytes" ||
-        fail "morvex.lib does not define _$name@$bytes"
-done <<<"$exports"
-undecorated=$(printf '%s\n' "$imports" | grep -c 'Name type: undecorate')
-[ "$undecorated" -eq "$(printf '%s\n' "$exports" | grep -c '')" ] ||
-    fail "not every import of morvex.lib drops its decoration ($undecorated)"
+if [ "$flavour" = win32 ]; then
+    exports=$(sed -n 's/^[[:space:]]*\(Utl[A-Za-z0-9]*\)@\([0-9]*\)[[:space:]].*/\1 \2/p' "$top/lib/morvex.def")
+    [ -n "$exports" ] || fail "no export in morvex.def"
+    while read -r name bytes; do
+        printf '%s\n' "$symbols" | grep -qx "[0-9a-f]* T _$name@$bytes" ||
+            fail "morvex.lib does not define _$name@$bytes"
+    done <<<"$exports"
+    undecorated=$(printf '%s\n' "$imports" | grep -c 'Name type: undecorate')
+    [ "$undecorated" -eq "$(printf '%s\n' "$exports" | grep -c '')" ] ||
+        fail "not every import of morvex.lib drops its decoration ($undecorated)"
+else
+    exports=$(sed -n 's/^[[:space:]]*\(Utl[A-Za-z0-9]*\)[[:space:]]*@[0-9]*.*/\1/p' "$top/lib/morvex.def")
+    [ -n "$exports" ] || fail "no export in morvex.def"
+    while read -r name; do
+        printf '%s\n' "$symbols" | grep -qx "[0-9a-f]* T $name" ||
+            fail "morvex.lib does not define $name"
+    done <<<"$exports"
+    byname=$(printf '%s\n' "$imports" | grep -c 'Name type: name$')
+    [ "$byname" -eq "$(printf '%s\n' "$exports" | grep -c '')" ] ||
+        fail "not every import of morvex.lib binds its plain name ($byname)"
+fi
 
 cp "$top/bin/morvex.dll" "$work/"
-i686-w64-mingw32-gcc -std=c99 -Wall -Werror -I"$top/include" -o "$work/c_consumer.exe" \
+$triplet-gcc -std=c99 -Wall -Werror -I"$top/include" -o "$work/c_consumer.exe" \
     "$here/consumer.c" "$top/lib/libmorvex.dll.a" || fail "C consumer does not link with libmorvex.dll.a"
 got=$(cd "$work" && wine c_consumer.exe printer queue=draft | tr -d '\r')
 [ "$got" = "$expected" ] || fail "C consumer printed '$got'"
 
 # The C++ consumer finds the unzipped folder with find_package, as a MinGW
 # user's CMake build does.
-cmake -S "$here/cpp" -B "$work/cpp" -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-i686.cmake" \
+cmake -S "$here/cpp" -B "$work/cpp" -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-${triplet%%-*}.cmake" \
     -DCMAKE_PREFIX_PATH="$top" -DCMAKE_EXE_LINKER_FLAGS=-static >"$work/cpp.log" 2>&1 &&
     cmake --build "$work/cpp" >>"$work/cpp.log" 2>&1 ||
     { cat "$work/cpp.log"; fail "C++ consumer does not build with find_package"; }
@@ -46,7 +66,7 @@ cp "$top/bin/morvex.dll" "$work/cpp/"
 got=$(cd "$work/cpp" && wine consumer.exe printer queue=draft | tr -d '\r')
 [ "$got" = "$expected" ] || fail "C++ consumer printed '$got'"
 
-clang --target=i686-pc-windows-msvc -O1 -ffreestanding -fno-builtin -fno-stack-protector \
+clang --target=$msvc_target -O1 -ffreestanding -fno-builtin -fno-stack-protector \
     -I"$top/include" -c "$here/msvc_caller.c" -o "$work/msvc_caller.obj" &&
     lld-link /nologo /entry:start /subsystem:console /nodefaultlib /out:"$work/msvc_caller.exe" \
         "$work/msvc_caller.obj" "$top/lib/morvex.lib" ||
@@ -63,4 +83,4 @@ status=$?
 got=$(cd "$top/bin" && wine morvex.exe block build printer queue=draft | tr -d '\r')
 [ "$got" = "printer|queue=draft" ] || fail "the packaged tool printed '$got'"
 
-finish "Windows zip"
+finish "Windows zip ($flavour)"

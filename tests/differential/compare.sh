@@ -1,8 +1,8 @@
 #!/bin/sh
-# Runs the answer printer of the Linux build and of the Windows build (under
+# Runs the answer printer of the Linux build and of a Windows build (under
 # Wine; call this through tools/with-wine.sh) on the same seed, and lists
 # every input on which the two answer differently.
-# Usage: compare.sh LINUX_BUILD WIN32_BUILD [SEED [COUNT]]
+# Usage: compare.sh LINUX_BUILD WINDOWS_BUILD [SEED [COUNT]]
 set -u
 linux=$1
 win32=$2
@@ -21,13 +21,13 @@ mkdir -p "$out/linux-files" "$out/win32-files"
     { echo "Linux printer failed"; exit 1; }
 (cd "$out/win32-files" && wine "$win32Printer" "$seed" "$count") | tr -d '\r' >"$out/win32.txt" ||
     { echo "Windows printer failed"; exit 1; }
-awk -v other="$out/win32.txt" '
+awk -v other="$out/win32.txt" -v name="$(basename "$win32")" '
     {
         if ((getline theirs < other) <= 0) theirs = "(no line)"
         total++
         if ($0 != theirs) {
             differ++
-            if (differ <= 50) printf "linux: %s\nwin32: %s\n", $0, theirs
+            if (differ <= 50) printf "linux: %s\n%s: %s\n", $0, name, theirs
         }
     }
     END {
