@@ -34,11 +34,19 @@ demo: linux win32
 	@echo "--- Windows build, under Wine:"
 	@$(WINE) sh tools/demo.sh build/win32/bin/morvex.exe wine
 
-package: linux win32 win64
-	cpack --config build/linux/CPackConfig.cmake >/dev/null
+# The Debian packages build with debhelper from a copy of the source tree,
+# since dpkg-buildpackage works in debian/ and writes beside the tree.
+DEB_TREE := build/debian/morvex
+package: deps win32 win64
+	rm -rf build/debian build/linux/packages
+	mkdir -p $(DEB_TREE) build/linux/packages
+	tar -c --exclude=./build --exclude=./.git . | tar -x -C $(DEB_TREE)
+	cd $(DEB_TREE) && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 || { tail -n 40 ../build.log; exit 1; }
+	mv build/debian/*.deb build/linux/packages/
+	rm -rf build/win32/packages build/win64/packages
 	cpack --config build/win32/CPackConfig.cmake >/dev/null
 	cpack --config build/win64/CPackConfig.cmake >/dev/null
-	@ls build/linux/packages/*.deb build/win32/packages/*.zip build/win64/packages/*.zip
+	@ls build/linux/packages/* build/win32/packages/*.zip build/win64/packages/*.zip
 
 check: check-linux check-win32 check-win64 check-release check-tsan check-differential check-differential-win64 check-fuzz check-packages
 
@@ -82,8 +90,9 @@ bench: deps
 	MORVEX_BENCH_BIG=$(BIG) sh bench/run.sh build/bench build/bench-win32
 
 # Programs built outside the tree against the packages, as their users build them.
-check-packages: package
+check-packages: package linux
 	timeout $(CHECK_TIMEOUT) bash tests/consumers/check_deb.sh build/linux/packages
+	timeout $(CHECK_TIMEOUT) bash tests/consumers/check_install.sh build/linux
 	$(WINE) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win32/packages win32
 	$(WINE64) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win64/packages win64
 

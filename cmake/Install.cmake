@@ -1,7 +1,9 @@
 # Where `cmake --install` puts the library, its header and the files that
 # let other builds find it: a CMake package (morvex::morvex) and morvex.pc.
 # The runtime component is what a program needs to run; the development
-# component is what a build needs to link against the library.
+# component is what a build needs to link against the library. On Linux the
+# library directory is the multiarch one (lib/<triplet>) for the /usr prefix,
+# as GNUInstallDirs takes it from the toolchain.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -25,14 +27,26 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvexConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/morvexConfigVersion.cmake
         DESTINATION ${MORVEX_CMAKE_DIR} COMPONENT development)
 
-# The .pc file finds its prefix from its own place, so an unpacked package
-# works wherever it lies, not only under the prefix it was built for.
-file(RELATIVE_PATH MORVEX_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
-     ${CMAKE_INSTALL_PREFIX})
-string(REGEX REPLACE "/$" "" MORVEX_PC_TO_PREFIX "${MORVEX_PC_TO_PREFIX}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/morvex.pc.in ${CMAKE_CURRENT_BINARY_DIR}/morvex.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvex.pc
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+set(MORVEX_PC_FILE ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/morvex.pc)
+if(WIN32)
+    # A zip is unpacked anywhere: the .pc file finds its prefix from its own place.
+    file(RELATIVE_PATH MORVEX_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+         ${CMAKE_INSTALL_PREFIX})
+    string(REGEX REPLACE "/$" "" MORVEX_PC_TO_PREFIX "${MORVEX_PC_TO_PREFIX}")
+    set(MORVEX_PC_PREFIX "\${pcfiledir}/${MORVEX_PC_TO_PREFIX}")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/morvex.pc.in ${MORVEX_PC_FILE} @ONLY)
+else()
+    # The prefix is written as the install knows it (`--prefix DIR`, or /usr
+    # for the packages), so that pkg-config sees the system's own directories
+    # and leaves them out of the flags it prints.
+    set(MORVEX_PC_PREFIX "@MORVEX_PC_PREFIX@")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/morvex.pc.in ${MORVEX_PC_FILE}.in @ONLY)
+    install(CODE "set(MORVEX_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+                  configure_file(\"${MORVEX_PC_FILE}.in\" \"${MORVEX_PC_FILE}\" @ONLY)"
+            COMPONENT development)
+endif()
+install(FILES ${MORVEX_PC_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT development)
 
 if(WIN32)
     # MSVC callers of the 32-bit DLL compiled against the header reference
@@ -53,4 +67,46 @@ if(WIN32)
     add_custom_target(morvex_msvc_implib ALL DEPENDS ${MORVEX_MSVC_IMPLIB})
     install(FILES ${MORVEX_MSVC_IMPLIB} ${MORVEX_LINK_DEF_FILE}
             DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+
+    # The static runtime brings DWARF sections into the DLL and the tool. They
+    # go into a debug file of each, kept beside the build and shipped in the
+    # debug component; what is installed drops them and keeps a link to the
+    # debug file, which debuggers follow.
+    set(MORVEX_DEBUG_DIR ${CMAKE_BINARY_DIR}/debug)
+    foreach(shipped "morvex|morvex.dll|runtime" "morvex_cli|morvex.exe|tools")
+        string(REPLACE "|" ";" shipped "${shipped}")
+        list(POP_FRONT shipped target file component)
+        set(debug_file ${MORVEX_DEBUG_DIR}/${file}.debug)
+        add_custom_command(OUTPUT ${debug_file}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${MORVEX_DEBUG_DIR}
+            COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
+            DEPENDS ${target}
+            COMMENT "Debug file ${file}.debug")
+        add_custom_target(${target}_debug_file ALL DEPENDS ${debug_file})
+        install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --strip-debug
+                          --add-gnu-debuglink=${debug_file}
+                          \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${file}
+                      COMMAND_ERROR_IS_FATAL ANY)"
+                COMPONENT ${component})
+        install(FILES ${debug_file} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT debug)
+    endforeach()
+else()
+    # The installed tool finds the library of its own install tree, wherever
+    # that lies.
+    file(RELATIVE_PATH MORVEX_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+    set_target_properties(morvex_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${MORVEX_BIN_TO_LIB}")
+
+    # The manual page is the tool's own --help, so the two never disagree.
+    find_program(MORVEX_HELP2MAN help2man REQUIRED)
+    set(MORVEX_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/man/morvex.1)
+    add_custom_command(OUTPUT ${MORVEX_MAN_PAGE}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+        COMMAND ${MORVEX_HELP2MAN} --no-info --version-string=${PROJECT_VERSION}
+                "--name=the Morvex utility library on the command line"
+                --output=${MORVEX_MAN_PAGE} $<TARGET_FILE:morvex_cli>
+        DEPENDS morvex_cli
+        COMMENT "Manual page morvex.1"
+        VERBATIM)
+    add_custom_target(morvex_man_page ALL DEPENDS ${MORVEX_MAN_PAGE})
+    install(FILES ${MORVEX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
 endif()

@@ -13,6 +13,15 @@
 #ifndef MORVEX_H
 #define MORVEX_H
 
+/*
+ * The version of this header and of the library it comes with: a program
+ * can test the numbers with #if, and print the text.
+ */
+#define MORVEX_VERSION_MAJOR 1
+#define MORVEX_VERSION_MINOR 0
+#define MORVEX_VERSION_PATCH 0
+#define MORVEX_VERSION "1.0.0"
+
 #if defined(_WIN32)
 #  define UTL_CALL __stdcall
 #else

@@ -6,7 +6,7 @@ packages="cmake make g++ googletest g++-mingw-w64-i686-posix gcc-mingw-w64-i686-
 binutils-mingw-w64-i686 wine wine32:i386 g++-mingw-w64-x86-64-posix
 gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 locales tzdata clang lld llvm file
 libbenchmark-dev strace python3 libboost-dev python3-crcmod
-pkg-config dpkg-dev"
+pkg-config dpkg-dev debhelper help2man lintian"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

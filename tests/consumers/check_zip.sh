@@ -1,10 +1,12 @@
 #!/bin/bash
 # A Windows zip as a user gets it: unpacked, it holds the DLL, both import
-# libraries, the .def file, the header, the tool, README and LICENSE; a C
-# program links with the MinGW import library, a C++ program finds it with
-# find_package, and MSVC-style code links with morvex.lib alone (in the
-# 32-bit zip its calls use the decorated names); all of them run under
-# Wine, as does the packaged tool.
+# libraries, the .def file, the header, the tool, README and LICENSE; the
+# DLL and the tool carry the version in their file properties and no DWARF
+# section, which the debug zip holds in a debug file of each, and the DLL
+# still passes its own checks; a C program links with the MinGW import
+# library, a C++ program finds it with find_package, and MSVC-style code
+# links with morvex.lib alone (in the 32-bit zip its calls use the
+# decorated names); all of them run under Wine, as does the packaged tool.
 # Usage (inside tools/with-wine.sh): check_zip.sh PACKAGE_DIR [win32|win64]
 . "$(dirname "$0")/common.sh"
 flavour=${2:-win32}
@@ -22,6 +24,34 @@ for file in bin/morvex.dll bin/morvex.exe lib/libmorvex.dll.a lib/morvex.lib lib
             include/morvex.h README.md LICENSE; do
     [ -f "$top/$file" ] || fail "the zip lacks $file"
 done
+
+version=$(basename "$zip" -$flavour.zip)
+version=${version#morvex-}
+debug_zip=$packages/morvex-$version-$flavour-debug.zip
+[ -f "$debug_zip" ] || fail "no debug zip beside $(basename "$zip")"
+(cd "$work" && cmake -E tar xf "$debug_zip") || fail "cannot unpack $debug_zip"
+for file in morvex.dll morvex.exe; do
+    sections=$($triplet-objdump -h "$top/bin/$file" | awk '$2 ~ /^\./ {print $2}')
+    printf '%s\n' "$sections" | grep -q '^\.debug_' && fail "the shipped $file holds DWARF sections"
+    $triplet-objdump -h "$top/bin/$file.debug" | grep -q ' \.debug_info ' ||
+        fail "the debug zip holds no debug information of $file"
+    $triplet-objcopy --dump-section .gnu_debuglink="$work/link" "$top/bin/$file" "$work/scratch" 2>/dev/null &&
+        [ "$(tr '\0' '\n' <"$work/link" | head -n 1)" = "$file.debug" ] ||
+        fail "the shipped $file does not link to $file.debug"
+done
+sh "$here/../artefacts/check_dll.sh" "$top/bin/morvex.dll" $triplet-objdump ||
+    fail "the shipped DLL fails its checks"
+grep -qx "Version: $version" "$top/lib/pkgconfig/morvex.pc" || fail "morvex.pc does not tell version $version"
+
+$triplet-gcc -std=c99 -Wall -Werror -o "$work/file_version.exe" "$here/file_version.c" -lversion ||
+    fail "the file version reader does not build"
+got=$(cd "$top/bin" && wine "$work/file_version.exe" morvex.dll morvex.exe | tr -d '\r')
+[ "$got" = "$(printf '%s\n' "$version.0 dll $version $version morvex.dll" "$version.0 app $version $version morvex.exe")" ] ||
+    fail "the file properties read '$got'"
+$triplet-gcc -std=c99 -Wall -Werror -I"$top/include" -o "$work/version.exe" "$here/version.c" ||
+    fail "the version program does not build"
+got=$(wine "$work/version.exe" | tr -d '\r')
+[ "$got" = "$version $version" ] || fail "the header tells version '$got', the zip $version"
 
 # Every export of the .def file, as MSVC code names it and as the DLL does:
 # in the 32-bit zip _Name@N, bound to the plain name; in the 64-bit one the
