@@ -5,7 +5,8 @@
 # trigger and no maintainer script; the development package the header, the
 # link-time name, morvex.pc and the CMake package, also in the multiarch
 # directory; the tool package the tool and its manual page; the debug
-# symbols are in -dbgsym packages. Unpacked into an empty root, dpkg-shlibdeps
+# symbols are in -dbgsym packages. dpkg installs them into a root of its own
+# and removes them without a trace. Unpacked into an empty root, dpkg-shlibdeps
 # works out a program's dependency on libmorvex1, pkg-config prints no
 # system directory, a C program builds with pkg-config and a C++ program
 # with find_package, and both run, as does the packaged tool, which finds
@@ -66,6 +67,17 @@ dpkg-deb -f "$dev" Depends | grep -q "libmorvex1 (= $version)" ||
 dpkg-deb -f "$tool" Depends | grep -q "libmorvex1 (>= $upstream)" ||
     fail "morvex does not depend on libmorvex1 (>= $upstream)"
 dpkg-deb -f "$runtime" Depends | grep -q libc6 || fail "libmorvex1 does not depend on libc6"
+
+# Installed by dpkg into a root of its own and removed again, the packages
+# leave nothing behind: no maintainer script keeps them in state rc.
+dpkg_root=$work/dpkg
+mkdir -p "$dpkg_root/var/lib/dpkg/info" "$dpkg_root/var/lib/dpkg/updates"
+touch "$dpkg_root/var/lib/dpkg/status"
+in_root() { dpkg --root="$dpkg_root" --force-depends --force-not-root "$@" >>"$work/dpkg.log" 2>&1; }
+in_root -i "$runtime" "$dev" "$tool" || { cat "$work/dpkg.log"; fail "dpkg does not install the packages"; }
+in_root -r morvex libmorvex-dev libmorvex1 || { cat "$work/dpkg.log"; fail "dpkg does not remove the packages"; }
+left=$(dpkg-query --admindir="$dpkg_root/var/lib/dpkg" -W -f='${Package} ${db:Status-Abbrev}\n' 2>/dev/null)
+[ -z "$left" ] || fail "after removal dpkg still lists: $left"
 
 # The runtime's control area where dpkg-shlibdeps -S looks for it below.
 root=$work/root
