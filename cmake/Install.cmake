@@ -101,7 +101,7 @@ else()
     set(MORVEX_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/man/morvex.1)
     add_custom_command(OUTPUT ${MORVEX_MAN_PAGE}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
-        COMMAND ${MORVEX_HELP2MAN} --no-info --version-string=${PROJECT_VERSION}
+        COMMAND ${MORVEX_HELP2MAN} --no-info
                 "--name=the Morvex utility library on the command line"
                 --output=${MORVEX_MAN_PAGE} $<TARGET_FILE:morvex_cli>
         DEPENDS morvex_cli

@@ -98,6 +98,8 @@ soname=$(readelf -d "$root/$libdir/libmorvex.so.1" | sed -n 's/.*Library soname:
 for binary in "$libdir/libmorvex.so.1" usr/bin/morvex; do
     readelf -S "$root/$binary" | grep -q '\.debug_' && fail "$binary is not stripped"
 done
+zcat "$root/usr/share/man/man1/morvex.1.gz" | grep -q "^\.TH MORVEX \"1\" .* $upstream\"" ||
+    fail "the manual page does not come from morvex $upstream"
 sh "$here/../artefacts/check_so.sh" "$root/$libdir/libmorvex.so.1" || fail "the packaged library fails its checks"
 
 [ "$(env -u LD_LIBRARY_PATH "$root/usr/bin/morvex" block build printer queue=draft)" = "printer|queue=draft" ] ||
