@@ -1,9 +1,9 @@
 # `cpack` in a Windows build tree: one zip with the DLL, both import
 # libraries, the .def file, the header, the CMake package, the tool, README
 # and LICENSE, named for the Windows architecture (morvex-VERSION-win32.zip,
-# morvex-VERSION-win64.zip),
-# and beside it the debug files of the DLL and the tool (...-debug.zip).
-# The Debian packages come from debian/ (`make package`).
+# morvex-VERSION-win64.zip), and beside it one with the debug files of the
+# DLL and the tool (...-debug.zip). The Debian packages come from debian/
+# (`make package`).
 if(NOT WIN32)
     return()
 endif()
