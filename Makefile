@@ -3,7 +3,8 @@
 #             and builds programs against the packages
 # make package  the Debian packages (build/linux/packages) and the Windows zips
 #             (build/win32/packages, build/win64/packages)
-# make fuzz   runs each fuzz program for FUZZ_SECONDS (60 by default)
+# make fuzz   runs each fuzz program for FUZZ_RUNS executions (10 million), or
+#             FUZZ_SECONDS (1800) where that ends sooner
 # make bench  builds the benchmarks in release mode, runs them and prints a table
 #             (make bench BIG=1 adds the 1 GiB cases)
 JOBS ?= $(shell nproc)
@@ -14,7 +15,8 @@ WINE64 = WINEARCH=win64 tools/with-wine.sh build/win64/wine/$@
 # The checks that are not ctest's (whose presets set the timeout of each
 # test) fail after this many seconds instead of hanging.
 CHECK_TIMEOUT := 900
-FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= 10000000
+FUZZ_SECONDS ?= 1800
 FUZZ_JOBS ?= 4
 
 .PHONY: all deps linux win32 win64 linux-asan linux-tsan fuzzers demo package check check-linux check-win32 check-win64 check-fuzz check-differential check-differential-win64 check-tsan check-release check-packages fuzz bench clean
@@ -77,7 +79,7 @@ fuzzers: deps
 	cmake --build --preset fuzz -j $(JOBS)
 
 fuzz: fuzzers
-	sh fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+	sh fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_RUNS)
 
 check-fuzz: fuzzers
 	sh fuzz/run.sh build/fuzz 10 $(FUZZ_JOBS)

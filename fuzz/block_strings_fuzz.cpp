@@ -1,11 +1,14 @@
 // Block strings: building from any name and data, then splitting, gives the
 // texts back within their cuts; neither export writes past the sizes the
-// caller is told to provide.
+// caller is told to provide. The input's first byte chooses the code page:
+// building cuts each text before a two-byte character that would not fit
+// whole, splitting goes byte by byte.
 #include <cstring>
 #include <string>
 
 #include "fuzz_input.h"
 #include "morvex.h"
+#include "system_settings.h"
 
 namespace {
 
@@ -17,14 +20,17 @@ constexpr std::size_t kBlockSize = kNameMax + 1 + kDataMax + 1;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
 {
-    fuzz::Fields fields(bytes, size);
+    const std::size_t settings = fuzz::ChooseCodePage(bytes, size);
+    fuzz::Fields fields(bytes + settings, size - settings);
     const std::string &name = fields[0];
     const std::string &data = fields[1];
     const std::string input = name + "|" + data;
 
     fuzz::Buffer nameIn(name), dataIn(data), block(std::string(), kBlockSize);
     UtlBuildBlock(nameIn.data(), dataIn.data(), block.data());
-    const std::string expected = name.substr(0, kNameMax) + "|" + data.substr(0, kDataMax);
+    const std::string cutName = fuzz::WholeChars(name, kNameMax);
+    const std::string cutData = fuzz::WholeChars(data, kDataMax);
+    const std::string expected = cutName + "|" + cutData;
     fuzz::Require(block.data() == expected, "build joins the cut texts with one bar", input,
                   "block: " + fuzz::Escaped(block.data()));
     fuzz::Require(nameIn.data() == name && dataIn.data() == data, "build leaves its inputs alone",
@@ -32,11 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
 
     // Split with outputs of exactly the documented sizes: 33 bytes for the
     // name, the rest of the block and its NUL for the data.
-    const std::string cutName = name.substr(0, kNameMax);
     const std::size_t bar = cutName.find('|');
     const std::string wantName = cutName.substr(0, bar);
     const std::string wantData = bar == std::string::npos
-                                     ? data.substr(0, kDataMax)
+                                     ? cutData
                                      : expected.substr(bar + 1);
     fuzz::Buffer nameOut(std::string(), kNameMax + 1), dataOut(std::string(), wantData.size() + 1);
     UtlSplitBlock(block.data(), nameOut.data(), dataOut.data());

@@ -1,5 +1,7 @@
 #include "fuzz_input.h"
 
+#include "system_settings.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,8 +60,8 @@ void Require(bool holds, const char *property, const std::string &input,
 {
     if (holds)
         return;
-    std::fprintf(stderr, "property broken: %s\n  input: \"%s\"\n", property,
-                 Escaped(input).c_str());
+    std::fprintf(stderr, "property broken: %s\n  input: \"%s\"\n  code page: %s\n", property,
+                 Escaped(input).c_str(), CodePageName());
     if (!more.empty())
         std::fprintf(stderr, "  %s\n", more.c_str());
     std::abort();

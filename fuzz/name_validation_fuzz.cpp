@@ -1,12 +1,16 @@
 // The name validators against the rules written out plainly: the character
 // classes, the reserved device names, the split of a path into drive,
 // directory, base name and extension, the length limits. A directory path
-// judges the same with its separators mixed and doubled.
+// judges the same with its separators mixed and doubled. The input's first
+// byte chooses the code page: the split steps over two-byte characters, so
+// a trail byte '\\', '/' or '.' separates nothing, while the character
+// test and the length limits count bytes.
 #include <cstring>
 #include <string>
 
 #include "fuzz_input.h"
 #include "morvex.h"
+#include "system_settings.h"
 
 namespace {
 
@@ -53,11 +57,14 @@ bool IsSeparator(char c)
 void Split(const std::string &path, std::string &base, std::string &ext)
 {
     std::size_t start = path.size() >= 2 && path[1] == ':' ? 2 : 0;
-    for (std::size_t i = start; i < path.size(); ++i)
+    for (std::size_t i = start; i < path.size(); i += fuzz::CharLength(path, i))
         if (IsSeparator(path[i]))
             start = i + 1;
     const std::string last = path.substr(start);
-    const std::size_t dot = last.rfind('.');
+    std::size_t dot = std::string::npos;
+    for (std::size_t i = 0; i < last.size(); i += fuzz::CharLength(last, i))
+        if (last[i] == '.')
+            dot = i;
     base = last.substr(0, dot);
     ext = dot == std::string::npos ? std::string() : last.substr(dot);
 }
@@ -85,7 +92,7 @@ bool DirValid(const std::string &path)
         }
         std::size_t end = at;
         while (end < rest.size() && !IsSeparator(rest[end]))
-            ++end;
+            end += fuzz::CharLength(rest, end);
         std::string base, ext;
         Split(rest.substr(at, end - at), base, ext);
         if (base.size() + ext.size() + 1 > kMaxPath || !UtlFilenameValid(base.c_str()))
@@ -95,15 +102,15 @@ bool DirValid(const std::string &path)
     return true;
 }
 
-// The same path with every separator after the first three bytes turned
-// into a run of one to three separators of either kind.
+// The same path with every separator that starts after the first three
+// bytes turned into a run of one to three separators of either kind.
 std::string Respelled(const std::string &path, const std::string &choices)
 {
-    std::string out = path.substr(0, 3);
+    std::string out;
     std::size_t pick = 0;
-    for (std::size_t i = 3; i < path.size(); ++i) {
-        if (!IsSeparator(path[i])) {
-            out += path[i];
+    for (std::size_t i = 0; i < path.size(); i += fuzz::CharLength(path, i)) {
+        if (i < 3 || !IsSeparator(path[i])) {
+            out += path.substr(i, fuzz::CharLength(path, i));
             continue;
         }
         const unsigned char choice = choices.empty() ? 0 : choices[pick++ % choices.size()];
@@ -117,7 +124,8 @@ std::string Respelled(const std::string &path, const std::string &choices)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
 {
-    fuzz::Fields fields(bytes, size);
+    const std::size_t settings = fuzz::ChooseCodePage(bytes, size);
+    fuzz::Fields fields(bytes + settings, size - settings);
     const std::string &text = fields[0];
     fuzz::Buffer buffer(text);
     fuzz::Require(UtlBaseFilenameValid(buffer.data()) == (BaseValid(text) ? 1 : 0),

@@ -8,6 +8,7 @@
 
 #include "fuzz_input.h"
 #include "morvex.h"
+#include "system_settings.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ bool IsSubsequence(const std::string &part, const std::string &whole)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
 {
-    fuzz::Fields fields(bytes, size);
+    const std::size_t settings = fuzz::ChooseCodePage(bytes, size);
+    fuzz::Fields fields(bytes + settings, size - settings);
     const std::string &line = fields[0];
     const std::string &spec = fields[1];
     const int rejectAt = fields[2].empty() ? 0 : static_cast<unsigned char>(fields[2][0]) % 8;

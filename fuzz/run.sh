@@ -1,36 +1,50 @@
 #!/bin/sh
-# Runs every fuzz program of a build for the same time, several at once, each
-# from its seeds in fuzz/corpus/NAME plus what earlier runs found, and prints
-# one line per program: name, executions, result.
-# Usage: run.sh BUILD_DIR SECONDS JOBS
+# Runs every fuzz program of a build, several at once, each from its seeds in
+# fuzz/corpus/NAME plus what earlier runs found, until it has executed RUNS
+# inputs or SECONDS have passed, whichever comes first (no RUNS: SECONDS
+# alone), and prints one line per program: name, executions, the coverage
+# counters it reached, result.
+# The file-system program makes and removes a directory tree per input; a
+# memory file system (/dev/shm) spares it the disk's journal, unless TMPDIR
+# says where to work.
+# Usage: run.sh BUILD_DIR SECONDS JOBS [RUNS]
 set -u
 build=$1
 seconds=$2
 jobs=$3
+runs=${4:--1}
 here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 mkdir -p "$build/fuzz-runs"
 ls "$build"/bin/*_fuzz >/dev/null 2>&1 || { echo "no fuzz programs in $build/bin" >&2; exit 1; }
 for program in "$build"/bin/*_fuzz; do
     echo "$program"
 done | xargs -P "$jobs" -I{} sh -c '
-    program=$1; seconds=$2; seeds=$3; runs=$4
+    program=$1; seconds=$2; seeds=$3; out=$4; runs=$5
     name=$(basename "$program")
-    mkdir -p "$runs/$name.corpus"
-    "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$runs/$name-" "$runs/$name.corpus" "$seeds/$name" \
-        >"$runs/$name.log" 2>&1
-    echo $? >"$runs/$name.rc"
-' sh {} "$seconds" "$here/corpus" "$build/fuzz-runs"
+    mkdir -p "$out/$name.corpus"
+    "$program" -runs="$runs" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
+        -rss_limit_mb=2048 -artifact_prefix="$out/$name-" "$out/$name.corpus" "$seeds/$name" \
+        >"$out/$name.log" 2>&1
+    echo $? >"$out/$name.rc"
+' sh {} "$seconds" "$here/corpus" "$build/fuzz-runs" "$runs"
 fail=0
 for program in "$build"/bin/*_fuzz; do
     name=$(basename "$program")
+    log=$build/fuzz-runs/$name.log
     rc=$(cat "$build/fuzz-runs/$name.rc")
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz-runs/$name.log")
+    executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    seconds_taken=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")
+    coverage=$(sed -n 's/.* cov: \([0-9]*\) ft: \([0-9]*\) .*/\1 \2/p' "$log" | tail -n 1)
+    printf '%-26s %11s executions in %5s s, cov %5s ft %6s' "$name" "${executed:-?}" \
+        "${seconds_taken:-?}" "${coverage% *}" "${coverage#* }"
     if [ "$rc" -eq 0 ]; then
-        printf '%-28s %12s executions  ok\n' "$name" "${runs:-?}"
+        echo "  ok"
     else
-        printf '%-28s %12s executions  FAILED (exit %s)\n' "$name" "${runs:-?}" "$rc"
-        grep -A8 'property broken\|ERROR: \|runtime error' "$build/fuzz-runs/$name.log" | head -30
+        echo "  FAILED (exit $rc)"
+        grep -A8 'property broken\|ERROR: \|runtime error' "$log" | head -30
         fail=1
     fi
 done

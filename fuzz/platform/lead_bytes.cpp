@@ -1,0 +1,13 @@
+// The platform's lead-byte service for the fuzz programs: the code page that
+// the input chose.
+#include "platform/os.h"
+#include "system_settings.h"
+
+namespace platform {
+
+bool IsDBCSLeadByte(unsigned char byte)
+{
+    return fuzz::IsLeadByte(byte);
+}
+
+}  // namespace platform
