@@ -2,8 +2,8 @@
 # Runs every fuzz program of a build, several at once, each from its seeds in
 # fuzz/corpus/NAME plus what earlier runs found, until it has executed RUNS
 # inputs or SECONDS have passed, whichever comes first (no RUNS: SECONDS
-# alone), and prints one line per program: name, executions, the coverage
-# counters it reached, result.
+# alone), and prints one line per program: name, executions, the edges it
+# covered of the program's instrumented edges, its features, result.
 # The file-system program makes and removes a directory tree per input; a
 # memory file system (/dev/shm) spares it the disk's journal, unless TMPDIR
 # says where to work.
@@ -37,9 +37,10 @@ for program in "$build"/bin/*_fuzz; do
     rc=$(cat "$build/fuzz-runs/$name.rc")
     executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     seconds_taken=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")
+    edges=$(sed -n 's/.*(\([0-9]*\) inline 8-bit counters).*/\1/p' "$log" | head -n 1)
     coverage=$(sed -n 's/.* cov: \([0-9]*\) ft: \([0-9]*\) .*/\1 \2/p' "$log" | tail -n 1)
-    printf '%-26s %11s executions in %5s s, cov %5s ft %6s' "$name" "${executed:-?}" \
-        "${seconds_taken:-?}" "${coverage% *}" "${coverage#* }"
+    printf '%-26s %11s executions in %5s s, edges %5s of %5s, features %6s' "$name" \
+        "${executed:-?}" "${seconds_taken:-?}" "${coverage% *}" "${edges:-?}" "${coverage#* }"
     if [ "$rc" -eq 0 ]; then
         echo "  ok"
     else
