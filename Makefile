@@ -5,6 +5,10 @@
 #             (build/win32/packages, build/win64/packages)
 # make fuzz   runs each fuzz program for FUZZ_RUNS executions (10 million), or
 #             FUZZ_SECONDS (1800) where that ends sooner
+# make coverage  runs the native suite on a build that counts, prints line and
+#             branch coverage per file of src/
+# make mutate runs the native suite on seeded mutants of src/, prints the
+#             score per file and the mutants that survive
 # make bench  builds the benchmarks in release mode, runs them and prints a table
 #             (make bench BIG=1 adds the 1 GiB cases)
 JOBS ?= $(shell nproc)
@@ -19,7 +23,7 @@ FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 1800
 FUZZ_JOBS ?= 4
 
-.PHONY: all deps linux win32 win64 linux-asan linux-tsan fuzzers demo package check check-linux check-win32 check-win64 check-fuzz check-differential check-differential-win64 check-tsan check-release check-packages fuzz bench clean
+.PHONY: all deps linux win32 win64 linux-asan linux-tsan fuzzers demo package check check-linux check-win32 check-win64 check-fuzz check-differential check-differential-win64 check-tsan check-release check-packages fuzz bench coverage mutate clean
 
 all: deps linux win32 demo
 
@@ -97,6 +101,19 @@ check-packages: package linux
 	timeout $(CHECK_TIMEOUT) bash tests/consumers/check_install.sh build/linux
 	$(WINE) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win32/packages win32
 	$(WINE64) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win64/packages win64
+
+# The shipped library's hardening is checked on its own build, not on this
+# unoptimised one.
+coverage: deps
+	cmake --preset coverage >/dev/null
+	cmake --build --preset coverage -j $(JOBS)
+	find build/coverage -name '*.gcda' -delete
+	ctest --preset coverage -j $(JOBS) -E '^shared_library'
+	python3 tools/coverage.py build/coverage
+
+# Root, for the mount namespace that keeps the mutants' writes in the build tree.
+mutate: deps
+	python3 tools/mutate.py
 
 clean:
 	rm -rf build

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Line and branch coverage of src/ by the native suite (make coverage).
+
+Usage: coverage.py BUILD_DIR
+Reads what the suite left in BUILD_DIR (a build with --coverage whose tests
+have run), prints one row per file of src/ and writes the annotated sources
+to BUILD_DIR/coverage/index.html, where each branch that no test reaches
+is marked.
+"""
+
+import json
+import os
+import subprocess
+import sys
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    report = os.path.join(build, "coverage")
+    os.makedirs(report, exist_ok=True)
+    summary = os.path.join(report, "summary.json")
+    # The library is built without exceptions; what gcov counts as branches
+    # of a throw or of code the compiler proved dead is no choice of ours.
+    subprocess.run(["gcovr", "--root", REPO, "--filter", os.path.join(REPO, "src") + "/",
+                    "--object-directory", build, "--exclude-throw-branches",
+                    "--exclude-unreachable-branches", "--json-summary", summary,
+                    "--html-details", os.path.join(report, "index.html"), build],
+                   check=True)
+    with open(summary) as f:
+        files = json.load(f)
+
+    def row(name, lines, line_total, branches, branch_total):
+        def share(covered, total):
+            return f"{covered:>5}/{total:<5} {100.0 * covered / total:5.1f}%" if total else f"{'-':>18}"
+        return f"{name:<40} {share(lines, line_total)}  {share(branches, branch_total)}"
+
+    print(f"{'file':<40} {'lines':<18}  {'branches':<18}")
+    for entry in sorted(files["files"], key=lambda e: e["filename"]):
+        print(row(entry["filename"], entry["line_covered"], entry["line_total"],
+                  entry["branch_covered"], entry["branch_total"]))
+    print(row("all", files["line_covered"], files["line_total"],
+              files["branch_covered"], files["branch_total"]))
+    print(f"\nEach line and branch: {os.path.join(report, 'index.html')}")
+
+
+if __name__ == "__main__":
+    main()
