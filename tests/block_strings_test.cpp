@@ -61,6 +61,9 @@ TEST(SplitBlock, TakesTheFirstBarAsTheSeparator)
         char alone[512];
         UtlSplitBlock(c.block.c_str(), nullptr, alone);
         EXPECT_EQ(alone, c.data) << c.block;
+        char nameAlone[33];
+        UtlSplitBlock(c.block.c_str(), nameAlone, nullptr);
+        EXPECT_EQ(nameAlone, c.name) << c.block;
     }
 }
 

@@ -195,6 +195,9 @@ TEST(DirectoryExists, OnlyExistingDirectories)
     support::TempDir temp;
     fs::create_directories(temp.path() + "/d/e");
     ASSERT_TRUE(support::WriteFile(temp / "f", "x"));
+    // Execute bits share the mode word with the kind of entry.
+    ASSERT_TRUE(support::WriteFile(temp / "run", "x"));
+    fs::permissions(temp / "run", fs::perms::all);
     struct Case {
         std::string path;
         int exists;
@@ -203,6 +206,7 @@ TEST(DirectoryExists, OnlyExistingDirectories)
         {temp.path() + "\\d", 1},
         {temp.path() + "/d\\\\e", 1},
         {temp.path() + "\\f", 0},
+        {temp.path() + "\\run", 0},
         {temp.path() + "\\missing", 0},
         {temp.path() + "\\f\\e", 0},
     };

@@ -2,12 +2,14 @@
 // always the reference routine over the bytes that the mode delivers.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 
 #include "morvex.h"
 #include "checksum/crc16.h"
 #include "support/file_mode.h"
+#include "support/standard_input.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -116,17 +118,48 @@ TEST(FileCRC, WhatCannotBeOpenedLeavesTheChecksumAlone)
     ASSERT_TRUE(support::WriteFile(dir / "file", "123456789"));
     const std::string missing = dir / "missing";
     const std::string inMissing = missing + (dir / "file").substr(dir.path().size());
-    // A directory is no file either: neither build opens it.
-    const char *paths[] = {missing.c_str(), inMissing.c_str(), "", dir.path().c_str()};
-    for (const char *path : paths) {
+    // A directory is no file either: neither build opens it, and errno says
+    // so as the Windows runtime does.
+    struct Failure {
+        const char *path;
+        int error;
+    } failures[] = {{missing.c_str(), ENOENT}, {inMissing.c_str(), ENOENT}, {"", ENOENT},
+                    {dir.path().c_str(), EACCES}};
+    for (const Failure &f : failures) {
         unsigned short checksum = 0xABCD;
-        EXPECT_EQ(UtlFileCRC(path, &checksum), 0) << path;
-        EXPECT_EQ(checksum, 0xABCD) << path;
+        errno = 0;
+        EXPECT_EQ(UtlFileCRC(f.path, &checksum), 0) << f.path;
+        EXPECT_EQ(errno, f.error) << f.path;
+        EXPECT_EQ(checksum, 0xABCD) << f.path;
     }
     unsigned short checksum = 0xABCD;
     EXPECT_EQ(UtlFileCRC(nullptr, &checksum), 0);
     EXPECT_EQ(checksum, 0xABCD);
     EXPECT_EQ(UtlFileCRC((dir / "file").c_str(), nullptr), 0);
 }
+
+TEST(FileCRC, TheFileMayGetDescriptorZero)
+{
+    support::TempDir dir;
+    ASSERT_TRUE(support::WriteFile(dir / "file", "123456789"));
+    support::StandardInputClosed closed;
+    unsigned short checksum = 0;
+    EXPECT_EQ(UtlFileCRC((dir / "file").c_str(), &checksum), 1);
+    EXPECT_EQ(checksum, 0xBB3D);
+}
+
+#ifndef _WIN32
+TEST(SetDefaultFileMode, ReturnsThePreviousModeAndRefusesAnyOther)
+{
+    // Each test program starts in text mode, as the Windows runtime does.
+    EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_BINARY), UTL_O_TEXT);
+    EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_BINARY), UTL_O_BINARY);
+    const int refused[] = {0, -1, 1, UTL_O_TEXT | UTL_O_BINARY, UTL_O_TEXT + 1, 0x10000};
+    for (int mode : refused)
+        EXPECT_EQ(UtlSetDefaultFileMode(mode), -1) << mode;
+    EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_TEXT), UTL_O_BINARY);
+    EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_TEXT), UTL_O_TEXT);
+}
+#endif
 
 }  // namespace

@@ -90,6 +90,8 @@ TEST(NameValidation, FileNameJudgesBaseAndExtensionNotTheDirectory)
         {"", 1},
         {"C:con", 0},
         {"dir/prn.x", 0},
+        // A byte from 0x80 up is no lead byte here: the '\\' behind it still ends the directory.
+        {"a\xE9\\con", 0},
         {"a.b.c.d", 1},
     };
     for (const Case &c : cases)
@@ -119,6 +121,7 @@ TEST(NameValidation, DirectoryPathJudgesEveryComponent)
         {"C:\\ab:c", 0},
         {"C:\\x.a:b", 1},
         {"a:b:c", 1},
+        {"C:a:b:c", 1},
         {"a:bc:d", 0},
         {"rel\\a?b", 0},
         {"first\\second\\lpt3", 0},

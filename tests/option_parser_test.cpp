@@ -153,6 +153,9 @@ TEST(ParseOptions, GroupsValuesAndTheFinalTrim)
         // Plain words and quoted strings are kept whole, "/" inside them too.
         {"a/b 'c d' \"e' f\"", "", UTL_S_OK, "a/b 'c d' \"e' f\""},
         {"ab'c d'e", "", UTL_S_OK, "ab'c d'e"},
+        // A quoted string ends at its quote: a "/" right behind it starts a group.
+        {"'a b'/a", "a: NULL", UTL_S_OK, "'a b'"},
+        {"\"a b\"/b v", "b: 'v'", UTL_S_OK, "\"a b\""},
         {"'open ended", "", UTL_S_OK, "'open ended"},
         {"   ", "", UTL_S_OK, " "},
         {" ", "", UTL_S_OK, ""},

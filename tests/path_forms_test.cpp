@@ -174,10 +174,18 @@ TEST(PathForms, ShareRootThatWouldNotFitIsRefused)
     EXPECT_EQ(GetRootPath(longPath.c_str(), root), 1);
     EXPECT_STREQ(root, "\\\\srv\\shr\\");
 
-    std::string longShare = "\\\\srv\\" + std::string(kMaxPath, 's') + "\\x";
-    std::memset(root, kUntouched, sizeof root);
-    EXPECT_EQ(GetRootPath(longShare.c_str(), root), 0);
-    EXPECT_EQ(root[0], kUntouched);
+    // A root closed by its '\' fits up to a whole path of its own.
+    const Case closed[] = {{kMaxPath - 1, 1}, {kMaxPath, 1}, {kMaxPath + 1, 0}, {kMaxPath + 7, 0}};
+    for (const Case &c : closed) {
+        std::string wanted = "\\\\srv\\" + std::string(c.length - 7, 's') + "\\";
+        char fitted[kPathBufferSize + 8];
+        std::memset(fitted, kUntouched, sizeof fitted);
+        EXPECT_EQ(GetRootPath((wanted + "x").c_str(), fitted), c.result) << c.length;
+        if (c.result)
+            EXPECT_EQ(std::string(fitted), wanted) << c.length;
+        else
+            EXPECT_EQ(fitted[0], kUntouched) << c.length;
+    }
 }
 
 TEST(PathForms, NullArgumentsGiveZeroAndWriteNothing)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,19 +171,22 @@ TEST_F(FakeFileSystem, AComponentMadeByAnotherProcessInBetweenCountsAsMade)
     struct Case {
         const char *path;
         const char *lost;
-        Kind made;
+        std::optional<Kind> made;  // none: the race leaves nothing there
         int result;
     } cases[] = {
         {"X:\\a\\b", "X:\\a", Kind::Directory, 1},
         {"X:\\a\\b", "X:\\a", Kind::File, 0},
+        {"X:\\a\\b", "X:\\a\\b", std::nullopt, 0},
         {"\\\\s\\h\\a\\b", "\\\\s\\h\\a", Kind::Directory, 1},
         {"\\\\s\\h\\a\\b", "\\\\s\\h\\a\\b", Kind::File, 1},
+        {"\\\\s\\h\\a", "\\\\s\\h\\a", std::nullopt, 0},
     };
     for (const Case &c : cases) {
         entries = {{"X:\\", Kind::Directory}};
         calls.clear();
         mkdirLoses = c.lost;
-        madeMeanwhile = c.made;
+        mkdirLosesLeavesNothing = !c.made.has_value();
+        madeMeanwhile = c.made.value_or(Kind::Directory);
         EXPECT_EQ(UtlDirectoryCreate(c.path), c.result) << c.path << " " << c.lost;
         if (c.result == 1) {
             const std::string last = std::string(c.path);
