@@ -73,6 +73,12 @@ TEST(SplitBlock, NullBlockGivesEmptyOutputsAndNullOutputsTouchNothing)
     UtlSplitBlock(nullptr, name, data);
     EXPECT_STREQ(name, "");
     EXPECT_STREQ(data, "");
+    std::strcpy(name, "old");
+    UtlSplitBlock(nullptr, name, nullptr);
+    EXPECT_STREQ(name, "");
+    std::strcpy(data, "old");
+    UtlSplitBlock(nullptr, nullptr, data);
+    EXPECT_STREQ(data, "");
     UtlSplitBlock(nullptr, nullptr, nullptr);
     UtlSplitBlock("a|b", nullptr, nullptr);
 }

@@ -75,6 +75,8 @@ TEST(MbsCompare, EqualityCaseAndCount)
     EXPECT_EQ(platform::_mbsnicmp("aBc", "AbD", 2), 0);
     EXPECT_NE(platform::_mbsnicmp("aBc", "AbD", 3), 0);
     EXPECT_NE(platform::_mbsnicmp("a", "ab", 2), 0);
+    // Equal texts shorter than the count: the comparison stops at their end.
+    EXPECT_EQ(platform::_mbsnicmp("aB", "Ab", 5), 0);
     char text[] = "con.Txt\xe9";
     EXPECT_STREQ(platform::_mbsupr(text), "CON.TXT\xe9");
 }

@@ -37,6 +37,19 @@ TEST_F(DoubleByteCodePage, TrailByteBackslashIsNoSeparator)
     EXPECT_STREQ(name, "\x81\\name");
 }
 
+// A lead byte with nothing behind it is a character of its own: no routine
+// takes the terminator for its trail byte and reads on past it.
+TEST_F(DoubleByteCodePage, ALeadByteAtTheEndIsOneByte)
+{
+    char text[] = "a\x81";
+    platform::TokenContext context;
+    EXPECT_STREQ(platform::_mbstok(text, "\\", context), "a\x81");
+    EXPECT_EQ(platform::_mbstok(nullptr, "\\", context), nullptr);
+    const char path[] = "x\\\x81";
+    EXPECT_EQ(platform::_mbscspn(path, "/"), 3u);
+    EXPECT_EQ(platform::_mbschr(path, '/'), nullptr);
+}
+
 TEST_F(DoubleByteCodePage, CopiesNeverSplitACharacter)
 {
     char buffer[8] = "";
