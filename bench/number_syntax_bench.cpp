@@ -114,6 +114,62 @@ void Libc(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// One short number, the locale check beside the check with "." that does
+// the same work without asking for the separator: the ratio is what the
+// query costs. On Linux the environment names the locale, and the process
+// sets it as the case's name says; under Wine the system locale is the
+// prefix's, whatever the environment.
+struct LocaleSetting {
+    const char *name;
+    const char *lcAll;  // nullptr: unset
+    const char *lang;
+};
+
+constexpr LocaleSetting kLocaleSettings[] = {
+#if defined(_WIN32)
+    {"123.45", nullptr, nullptr},
+#else
+    {"123.45 LANG=C.UTF-8", nullptr, "C.UTF-8"},
+    {"123.45 LC_ALL=C", "C", "C.UTF-8"},
+#endif
+};
+
+void Apply(const LocaleSetting &setting)
+{
+#if !defined(_WIN32)
+    unsetenv("LC_NUMERIC");
+    if (setting.lcAll != nullptr)
+        setenv("LC_ALL", setting.lcAll, 1);
+    else
+        unsetenv("LC_ALL");
+    if (setting.lang != nullptr)
+        setenv("LANG", setting.lang, 1);
+#else
+    (void)setting;
+#endif
+}
+
+void ShortCheck(benchmark::State &state, const LocaleSetting &setting,
+                int(UTL_CALL *check)(const char *))
+{
+    Apply(setting);
+    if (check("123.45") != 1)
+        state.SkipWithError("the text was rejected");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(check("123.45"));
+}
+
+void RegisterShortChecks()
+{
+    for (const LocaleSetting &setting : kLocaleSettings) {
+        const std::string input = std::string("/") + setting.name;
+        benchmark::RegisterBenchmark(("LocaleCheck/UtlLocaleIsValidFloat" + input).c_str(),
+                                     ShortCheck, setting, UtlLocaleIsValidFloat);
+        benchmark::RegisterBenchmark(("LocaleCheck/without the query: UtlIsValidFloat" + input).c_str(),
+                                     ShortCheck, setting, UtlIsValidFloat);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(Utl<UtlIsValidInt, IntegerText>)->Name("IsValidInt/UtlIsValidInt")->Apply(Sizes);
@@ -127,4 +183,8 @@ BENCHMARK(Utl<UtlLocaleIsValidFloat, DecimalText>)
     ->Apply(Sizes);
 BENCHMARK(Libc<DecimalBySpans, DecimalText>)->Name("LocaleIsValidFloat/strspn")->Apply(Sizes);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    RegisterShortChecks();
+    return bench::RunBenchmarks(argc, argv);
+}

@@ -1,41 +1,80 @@
 // The locale service on POSIX: the process's environment locale stands for
-// the system default, and it is read afresh on each call, without touching
-// the locale the process itself runs in.
+// the system default. Its name is read afresh on each call, without
+// touching the locale the process itself runs in; only a name not resolved
+// before loads a locale.
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <langinfo.h>
 #include <locale.h>
+#include <unistd.h>
 
+#include "os_posix_locale_memo.h"
 #include "platform/os.h"
 
 namespace platform {
 
 namespace {
 
-// The same order of variables in which setlocale reads the environment.
+// The value in `entry` when it sets the variable that `prefix` names
+// (given with its "="), else nullptr. Byte by byte and inline: the
+// environment is crossed on every call, and a call to strncmp per entry
+// costs more than the rest of the check.
+template <std::size_t Size>
+const char *ValueOf(const char *entry, const char (&prefix)[Size])
+{
+    for (std::size_t i = 0; i + 1 < Size; ++i)
+        if (entry[i] != prefix[i])
+            return nullptr;
+    return entry + Size - 1;
+}
+
+// LC_ALL, then LC_NUMERIC, then LANG, as setlocale reads the environment,
+// each from its first entry as getenv finds it. One pass finds all three
+// where three searches would cross the environment whole for each variable
+// that is not set; only LC_ALL ends it early.
 const char *EnvironmentNumericLocale()
 {
-    for (const char *variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char *name = std::getenv(variable);
+    const char *all = nullptr, *numeric = nullptr, *lang = nullptr;
+    for (char **entry = environ; *entry != nullptr; ++entry) {
+        const char *text = *entry;
+        if (text[0] != 'L')
+            continue;
+        const char *value;
+        if (all == nullptr && (value = ValueOf(text, "LC_ALL=")) != nullptr) {
+            if (value[0] != '\0')
+                return value;
+            all = value;
+        } else if (numeric == nullptr && (value = ValueOf(text, "LC_NUMERIC=")) != nullptr) {
+            numeric = value;
+        } else if (lang == nullptr && (value = ValueOf(text, "LANG=")) != nullptr) {
+            lang = value;
+        }
+    }
+    for (const char *name : {numeric, lang})
         if (name != nullptr && name[0] != '\0')
             return name;
-    }
     return "C";
 }
 
-// A text and its terminator into the caller's buffer the way the kernel
-// does it: size 0 asks for the size needed, a short buffer fails.
-int CopyLocaleText(const char *text, char *data, int size)
+// A locale the machine does not have leaves a program in the C locale.
+char ResolvedDecimalSeparator(const char *name)
 {
-    const int needed = static_cast<int>(std::strlen(text)) + 1;
-    if (size == 0)
-        return needed;
-    if (data == nullptr || size < needed)
-        return 0;
-    std::memcpy(data, text, static_cast<std::size_t>(needed));
-    return needed;
+    locale_t numeric = newlocale(LC_NUMERIC_MASK, name, locale_t{});
+    if (numeric == locale_t{})
+        return '.';
+    const char separator = nl_langinfo_l(RADIXCHAR, numeric)[0];
+    freelocale(numeric);
+    return separator;
+}
+
+char DecimalSeparatorOf(const char *name)
+{
+    if (const std::optional<char> known = posix::RecalledDecimalSeparator(name))
+        return *known;
+    const char separator = ResolvedDecimalSeparator(name);
+    posix::RecordDecimalSeparator(name, separator);
+    return separator;
 }
 
 }  // namespace
@@ -44,13 +83,17 @@ int GetLocaleInfoA(unsigned int locale, unsigned int type, char *data, int size)
 {
     if (locale != LOCALE_SYSTEM_DEFAULT || type != LOCALE_SDECIMAL)
         return 0;
-    // A locale the machine does not have leaves a program in the C locale.
-    locale_t numeric = newlocale(LC_NUMERIC_MASK, EnvironmentNumericLocale(), locale_t{});
-    if (numeric == locale_t{})
-        return CopyLocaleText(".", data, size);
-    const int result = CopyLocaleText(nl_langinfo_l(RADIXCHAR, numeric), data, size);
-    freelocale(numeric);
-    return result;
+    // The separator and its terminator, the way the kernel copies a text:
+    // size 0 asks for the size needed, a short buffer fails.
+    const char separator = DecimalSeparatorOf(EnvironmentNumericLocale());
+    const int needed = separator != '\0' ? 2 : 1;
+    if (size == 0)
+        return needed;
+    if (data == nullptr || size < needed)
+        return 0;
+    data[0] = separator;
+    data[needed - 1] = '\0';
+    return needed;
 }
 
 }  // namespace platform
