@@ -1,6 +1,7 @@
 // The three number syntax checks: each is a state machine over byte classes,
 // driven by a table, that accepts only on the terminator.
 #include "morvex.h"
+#include "strings/byte_spans.h"
 #include "strings/mbstring.h"
 #include "platform/os.h"
 
@@ -81,8 +82,7 @@ int RunCheck(const char *text, const signed char (&table)[Rows][Columns], int po
         // A digit leaves the digit-run states as they are, so a run of
         // digits is passed over without the table.
         if (table[state][kDigit] == state)
-            while (p[1] >= '0' && p[1] <= '9')
-                ++p;
+            p += platform::SpanOfDigits(p + 1);
     }
 }
 

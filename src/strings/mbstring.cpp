@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "byte_spans.h"
 #include "platform/os.h"
 
 namespace platform {
@@ -40,7 +41,10 @@ unsigned int FoldCase(unsigned int code)
 // character; returns how many were copied.
 std::size_t CopyWholeChars(char *dst, const char *src, std::size_t count)
 {
-    std::size_t i = 0;
+    // Bytes below 0x80 are a character each; the rest goes character by
+    // character.
+    std::size_t i = SpanOfPlainBytes(src, count);
+    std::memcpy(dst, src, i);
     while (i < count && src[i] != '\0') {
         std::size_t n = CharLength(src + i);
         if (i + n > count)
@@ -146,9 +150,7 @@ char *_mbsnbcpy(char *dst, const char *src, std::size_t count)
 
 char *_mbsnbcat(char *dst, const char *src, std::size_t count)
 {
-    char *end = dst;
-    while (*end != '\0')
-        ++end;
+    char *end = dst + std::strlen(dst);
     end[CopyWholeChars(end, src, count)] = '\0';
     return dst;
 }

@@ -1,8 +1,7 @@
 #include <cstring>
 
 #include "morvex.h"
-#include "strings/mbstring.h"
-#include "text/blank_byte.h"
+#include "strings/byte_spans.h"
 
 namespace {
 
@@ -17,19 +16,18 @@ extern "C" char *UTL_CALL UtlStripBlanks(char *text)
 {
     if (text == nullptr)
         return nullptr;
-    std::size_t lead = platform::_mbsspn(text, " \t");
-    std::size_t length = std::strlen(text);
-    if (lead == length) {
+    // A lead byte is never a space or a tab, so the run is the one _mbsspn
+    // measures.
+    const std::size_t lead = platform::SpanOfSpacesAndTabs(text);
+    if (text[lead] == '\0') {
         text[0] = '\0';
         return text;
     }
-    std::size_t end = length;
+    std::size_t end = lead + std::strlen(text + lead);
     while (IsSpaceOrTab(text[end - 1]))
         --end;
-    // Low to high, so the overlapping source is read before it is overwritten.
     if (lead != 0)
-        for (std::size_t i = lead; i < end; ++i)
-            text[i - lead] = text[i];
+        std::memmove(text, text + lead, end - lead);
     text[end - lead] = '\0';
     return text;
 }
@@ -38,10 +36,7 @@ extern "C" int UTL_CALL UtlIsBlankStr(const char *text)
 {
     if (text == nullptr)
         return 0;
-    const char *p = text;
-    while (*p != '\0' && IsBlankByte(*p))
-        ++p;
-    return *p == '\0' ? 1 : 0;
+    return text[platform::SpanOfBlanks(text)] == '\0' ? 1 : 0;
 }
 
 extern "C" char *UTL_CALL UtlPadStr(char *text, unsigned int length, char pad)

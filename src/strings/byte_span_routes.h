@@ -1,0 +1,41 @@
+// The ways to a byte span: the plain loops, which are the reference, and
+// the vector routes of the processor, one of which is chosen at run time.
+// Every route gives the plain loops' answer for every text.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace platform {
+
+// The length of the run of the class at the start of text, at most limit.
+using SpanRoutine = std::size_t (*)(const char *text, std::size_t limit);
+
+struct SpanRoutes {
+    const char *name;
+    SpanRoutine digits;
+    SpanRoutine blanks;
+    SpanRoutine spacesAndTabs;
+    SpanRoutine plainBytes;
+};
+
+// The byte classes as the vector routes test them: the bytes from low to
+// low + count - 1, and the byte also, where it is not -1.
+template <unsigned char Low, unsigned char Count, int Also = -1>
+struct ByteClass {
+    static constexpr unsigned char kLow = Low;
+    static constexpr unsigned char kCount = Count;
+    static constexpr int kAlso = Also;
+};
+using Digits = ByteClass<'0', 10>;
+using Blanks = ByteClass<'\t', 5, ' '>;
+using SpacesAndTabs = ByteClass<'\t', 1, ' '>;
+using PlainBytes = ByteClass<0x01, 0x7F>;
+
+extern const SpanRoutes kPlainSpanRoutes;
+
+// Every set of routes this process may run: the plain loops first, the one
+// the spans use last.
+std::span<const SpanRoutes *const> UsableSpanRoutes();
+
+}  // namespace platform

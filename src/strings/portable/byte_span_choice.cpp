@@ -1,0 +1,17 @@
+// Processors without vector routes of their own run the plain loops.
+#include "strings/byte_span_routes.h"
+
+namespace platform {
+
+namespace {
+
+constinit const SpanRoutes *const kRoutes[] = {&kPlainSpanRoutes};
+
+}  // namespace
+
+std::span<const SpanRoutes *const> UsableSpanRoutes()
+{
+    return kRoutes;
+}
+
+}  // namespace platform
