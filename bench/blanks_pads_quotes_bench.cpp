@@ -19,6 +19,12 @@ void Sizes(benchmark::internal::Benchmark *b)
     b->Arg(kSmall)->Arg(kLarge)->Complexity(benchmark::oN);
 }
 
+// Texts that never reach the vector routes, apart from the growth fit.
+void ShortSizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1)->Arg(8)->Arg(16);
+}
+
 // A text with a quarter of blanks at each end, so that every byte is looked
 // at and half of them move. The routines work in place, so each round first
 // restores the text; both contenders pay that copy alike.
@@ -164,6 +170,10 @@ BENCHMARK(StripBlanks_Utl)->Name("StripBlanks/UtlStripBlanks")->Apply(Sizes);
 BENCHMARK(StripBlanks_Libc)->Name("StripBlanks/strspn+strlen+memmove")->Apply(Sizes);
 BENCHMARK(IsBlankStr_Utl)->Name("IsBlankStr/UtlIsBlankStr")->Apply(Sizes);
 BENCHMARK(IsBlankStr_Libc)->Name("IsBlankStr/strspn")->Apply(Sizes);
+BENCHMARK(StripBlanks_Utl)->Name("StripBlanks_short/UtlStripBlanks")->Apply(ShortSizes);
+BENCHMARK(StripBlanks_Libc)->Name("StripBlanks_short/strspn+strlen+memmove")->Apply(ShortSizes);
+BENCHMARK(IsBlankStr_Utl)->Name("IsBlankStr_short/UtlIsBlankStr")->Apply(ShortSizes);
+BENCHMARK(IsBlankStr_Libc)->Name("IsBlankStr_short/strspn")->Apply(ShortSizes);
 BENCHMARK(PadStr_Utl)->Name("PadStr/UtlPadStr")->Apply(Sizes);
 BENCHMARK(PadStr_Libc)->Name("PadStr/strlen+memset")->Apply(Sizes);
 BENCHMARK(StripQuotesStr_Utl)->Name("StripQuotesStr/UtlStripQuotesStr")->Apply(Sizes);

@@ -13,12 +13,16 @@ namespace {
 
 const std::string kName = bench::Text(32, "printer-");
 const std::string kData = bench::Text(255, "queue=draft;");
+// Texts that never reach the vector routes.
+const std::string kShortName = bench::Text(8, "printer-");
+const std::string kShortData = bench::Text(16, "queue=draft;");
 
+template <const std::string *Name, const std::string *Data>
 void BuildBlock_Utl(benchmark::State &state)
 {
     char block[289];
     for (auto _ : state) {
-        UtlBuildBlock(kName.c_str(), kData.c_str(), block);
+        UtlBuildBlock(Name->c_str(), Data->c_str(), block);
         benchmark::DoNotOptimize(block);
         benchmark::ClobberMemory();
     }
@@ -34,14 +38,15 @@ void BuildBlock_Snprintf(benchmark::State &state)
     }
 }
 
+template <const std::string *Name, const std::string *Data>
 void BuildBlock_Strncat(benchmark::State &state)
 {
     char block[289];
     for (auto _ : state) {
         block[0] = '\0';
-        std::strncat(block, kName.c_str(), 32);
+        std::strncat(block, Name->c_str(), 32);
         std::strcat(block, "|");
-        std::strncat(block, kData.c_str(), 255);
+        std::strncat(block, Data->c_str(), 255);
         benchmark::DoNotOptimize(block);
         benchmark::ClobberMemory();
     }
@@ -82,9 +87,11 @@ void SplitBlock_Strchr(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BuildBlock_Utl)->Name("BuildBlock/UtlBuildBlock");
+BENCHMARK(BuildBlock_Utl<&kName, &kData>)->Name("BuildBlock/UtlBuildBlock");
 BENCHMARK(BuildBlock_Snprintf)->Name("BuildBlock/snprintf");
-BENCHMARK(BuildBlock_Strncat)->Name("BuildBlock/strncat+strcat");
+BENCHMARK(BuildBlock_Strncat<&kName, &kData>)->Name("BuildBlock/strncat+strcat");
+BENCHMARK(BuildBlock_Utl<&kShortName, &kShortData>)->Name("BuildBlock_short/UtlBuildBlock/8+16");
+BENCHMARK(BuildBlock_Strncat<&kShortName, &kShortData>)->Name("BuildBlock_short/strncat+strcat/8+16");
 BENCHMARK(SplitBlock_Utl)->Name("SplitBlock/UtlSplitBlock");
 BENCHMARK(SplitBlock_Strchr)->Name("SplitBlock/strchr+memcpy+strcpy");
 

@@ -18,6 +18,12 @@ void Sizes(benchmark::internal::Benchmark *b)
     b->Arg(1 << 10)->Arg(1 << 20)->Complexity(benchmark::oN);
 }
 
+// Texts that never reach the vector routes, apart from the growth fit.
+void ShortSizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(5)->Arg(8)->Arg(16);
+}
+
 // " -123...9  ": blanks, a sign, digits and trailing blanks.
 std::string IntegerText(std::size_t length)
 {
@@ -175,6 +181,8 @@ void RegisterShortChecks()
 BENCHMARK(Utl<UtlIsValidInt, IntegerText>)->Name("IsValidInt/UtlIsValidInt")->Apply(Sizes);
 BENCHMARK(Libc<IntegerBySpans, IntegerText>)->Name("IsValidInt/strspn")->Apply(Sizes);
 BENCHMARK(Libc<IntegerByStrtol, IntegerText>)->Name("IsValidInt/strtol")->Apply(Sizes);
+BENCHMARK(Utl<UtlIsValidInt, IntegerText>)->Name("IsValidInt_short/UtlIsValidInt")->Apply(ShortSizes);
+BENCHMARK(Libc<IntegerBySpans, IntegerText>)->Name("IsValidInt_short/strspn")->Apply(ShortSizes);
 BENCHMARK(Utl<UtlIsValidFloat, DecimalText>)->Name("IsValidFloat/UtlIsValidFloat")->Apply(Sizes);
 BENCHMARK(Libc<DecimalBySpans, DecimalText>)->Name("IsValidFloat/strspn")->Apply(Sizes);
 BENCHMARK(Libc<DecimalByStrtod, DecimalText>)->Name("IsValidFloat/strtod")->Apply(Sizes);

@@ -18,11 +18,11 @@ namespace {
 using platform::SpanRoutes;
 using platform::SpanRoutine;
 
-constexpr std::size_t kUnlimited = ~std::size_t{0};
+constexpr std::size_t kUnlimited = platform::kUnlimitedSpan;
 
 struct ByteClass {
     const char *name;
-    SpanRoutine SpanRoutes::*routine;
+    platform::SpanClass spanClass;
     std::size_t (*span)(const char *);  // the library's own span of the class
 };
 
@@ -32,15 +32,20 @@ std::size_t PlainBytesUnlimited(const char *text)
 }
 
 const ByteClass kClasses[] = {
-    {"digits", &SpanRoutes::digits, platform::SpanOfDigits},
-    {"blanks", &SpanRoutes::blanks, platform::SpanOfBlanks},
-    {"spaces and tabs", &SpanRoutes::spacesAndTabs, platform::SpanOfSpacesAndTabs},
-    {"plain bytes", &SpanRoutes::plainBytes, PlainBytesUnlimited},
+    {"digits", platform::SpanClass::kDigits, platform::SpanOfDigits},
+    {"blanks", platform::SpanClass::kBlanks, platform::SpanOfBlanks},
+    {"spaces and tabs", platform::SpanClass::kSpacesAndTabs, platform::SpanOfSpacesAndTabs},
+    {"plain bytes", platform::SpanClass::kPlainBytes, PlainBytesUnlimited},
 };
+
+SpanRoutine RoutineOf(const SpanRoutes &routes, const ByteClass &byteClass)
+{
+    return routes.routines[static_cast<int>(byteClass.spanClass)];
+}
 
 SpanRoutine Plain(const ByteClass &byteClass)
 {
-    return platform::kPlainSpanRoutes.*byteClass.routine;
+    return RoutineOf(platform::kPlainSpanRoutes, byteClass);
 }
 
 // The bytes of the class, as the reference takes them.
@@ -107,7 +112,7 @@ TEST(ByteSpans, EveryByteEndsARunAsInThePlainLoops)
                     const std::string text = RunOf(members, length, end) +
                                              static_cast<char>(end) + after;
                     const char *at = buffer.At((length * 7 + static_cast<std::size_t>(end)) % 64, text);
-                    ASSERT_EQ((routes->*byteClass.routine)(at, kUnlimited),
+                    ASSERT_EQ(RoutineOf(*routes, byteClass)(at, kUnlimited),
                               Plain(byteClass)(at, kUnlimited))
                         << routes->name << ", " << byteClass.name << ": run of " << length
                         << " ended by byte " << end;
@@ -130,7 +135,7 @@ TEST(ByteSpans, EveryLengthAtEveryAlignmentAsInThePlainLoops)
                 for (std::size_t offset = 0; offset < 64; ++offset)
                     for (const char *end : {"", "\x80x", "|0", "\x7f "}) {
                         const char *at = buffer.At(offset, RunOf(members, length, offset) + end);
-                        ASSERT_EQ((routes->*byteClass.routine)(at, kUnlimited),
+                        ASSERT_EQ(RoutineOf(*routes, byteClass)(at, kUnlimited),
                                   Plain(byteClass)(at, kUnlimited))
                             << routes->name << ", " << byteClass.name << ": run of " << length
                             << " at offset " << offset;
@@ -147,7 +152,7 @@ TEST(ByteSpans, TheLimitCutsTheRun)
             for (std::size_t offset : {0, 1, 17, 63}) {
                 const char *at = buffer.At(offset, RunOf(members, 300, 0) + "\x80");
                 for (std::size_t limit = 0; limit <= 310; ++limit)
-                    ASSERT_EQ((routes->*byteClass.routine)(at, limit), Plain(byteClass)(at, limit))
+                    ASSERT_EQ(RoutineOf(*routes, byteClass)(at, limit), Plain(byteClass)(at, limit))
                         << routes->name << ", " << byteClass.name << ": limit " << limit
                         << " at offset " << offset;
             }
@@ -164,7 +169,7 @@ TEST(ByteSpans, ARunThatEndsAtAPageEndReadsNoFurther)
             const std::string members = Members(byteClass);
             for (std::size_t length = 0; length <= 300; ++length) {
                 const char *at = page.Place(RunOf(members, length, length));
-                ASSERT_EQ((route->*byteClass.routine)(at, kUnlimited), length)
+                ASSERT_EQ(RoutineOf(*route, byteClass)(at, kUnlimited), length)
                     << route->name << ", " << byteClass.name << ": run of " << length;
             }
         }

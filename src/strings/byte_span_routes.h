@@ -1,10 +1,14 @@
 // The ways to a byte span: the plain loops, which are the reference, and
 // the vector routes of the processor, one of which is chosen at run time.
-// Every route gives the plain loops' answer for every text.
+// Every route gives the plain loops' answer for every text. The route
+// files include this alone: it holds no inline code that a file built for
+// another instruction set could hand to the rest of the library.
 #pragma once
 
 #include <cstddef>
 #include <span>
+
+#include "span_class.h"
 
 namespace platform {
 
@@ -13,24 +17,21 @@ using SpanRoutine = std::size_t (*)(const char *text, std::size_t limit);
 
 struct SpanRoutes {
     const char *name;
-    SpanRoutine digits;
-    SpanRoutine blanks;
-    SpanRoutine spacesAndTabs;
-    SpanRoutine plainBytes;
+    SpanRoutine routines[kSpanClasses];  // by SpanClass
 };
 
 // The byte classes as the vector routes test them: the bytes from low to
 // low + count - 1, and the byte also, where it is not -1.
 template <unsigned char Low, unsigned char Count, int Also = -1>
-struct ByteClass {
+struct ByteRange {
     static constexpr unsigned char kLow = Low;
     static constexpr unsigned char kCount = Count;
     static constexpr int kAlso = Also;
 };
-using Digits = ByteClass<'0', 10>;
-using Blanks = ByteClass<'\t', 5, ' '>;
-using SpacesAndTabs = ByteClass<'\t', 1, ' '>;
-using PlainBytes = ByteClass<0x01, 0x7F>;
+using DigitBytes = ByteRange<'0', 10>;
+using BlankBytes = ByteRange<'\t', 5, ' '>;
+using SpaceAndTabBytes = ByteRange<'\t', 1, ' '>;
+using PlainBytes = ByteRange<0x01, 0x7F>;
 
 extern const SpanRoutes kPlainSpanRoutes;
 

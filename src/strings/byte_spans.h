@@ -7,16 +7,70 @@
 
 #include <cstddef>
 
+#include "mbstring.h"
+#include "span_class.h"
+
 namespace platform {
 
-// "0" to "9", the single bytes for which _ismbcdigit is true.
-std::size_t SpanOfDigits(const char *text);
-// Space, tab, line feed, vertical tab, form feed and carriage return, the
-// single bytes for which _ismbcspace is true.
-std::size_t SpanOfBlanks(const char *text);
-// Space and tab.
-std::size_t SpanOfSpacesAndTabs(const char *text);
-// 0x01 to 0x7F, at most `limit` of them: bytes that are a character each.
-std::size_t SpanOfPlainBytes(const char *text, std::size_t limit);
+constexpr bool InSpanClass(SpanClass spanClass, unsigned char byte)
+{
+    switch (spanClass) {
+    case SpanClass::kDigits:
+        return _ismbcdigit(byte) != 0;
+    case SpanClass::kBlanks:
+        return _ismbcspace(byte) != 0;
+    case SpanClass::kSpacesAndTabs:
+        return byte == ' ' || byte == '\t';
+    case SpanClass::kPlainBytes:
+        return byte != 0 && byte < 0x80;
+    }
+    return false;
+}
+
+// Texts up to this length never leave the plain loop, inline in the
+// caller: a vector route pays for its choice and its alignment only where
+// there is more to cross.
+constexpr std::size_t kSpanHead = 17;
+
+// The rest of a span whose first kSpanHead bytes are in the class, by the
+// route chosen for this process.
+std::size_t SpanBeyondHead(SpanClass spanClass, const char *rest, std::size_t limit);
+
+// The length of the run of the class at the start of text, at most limit.
+template <SpanClass Class>
+std::size_t Span(const char *text, std::size_t limit)
+{
+    const std::size_t head = limit < kSpanHead ? limit : kSpanHead;
+    // Unrolled, a short text costs each byte a test and no count.
+#pragma GCC unroll 17
+    for (std::size_t i = 0; i < head; ++i)
+        if (!InSpanClass(Class, static_cast<unsigned char>(text[i])))
+            return i;
+    if (head < kSpanHead)
+        return head;
+    return kSpanHead + SpanBeyondHead(Class, text + kSpanHead, limit - kSpanHead);
+}
+
+constexpr std::size_t kUnlimitedSpan = ~std::size_t{0};
+
+inline std::size_t SpanOfDigits(const char *text)
+{
+    return Span<SpanClass::kDigits>(text, kUnlimitedSpan);
+}
+
+inline std::size_t SpanOfBlanks(const char *text)
+{
+    return Span<SpanClass::kBlanks>(text, kUnlimitedSpan);
+}
+
+inline std::size_t SpanOfSpacesAndTabs(const char *text)
+{
+    return Span<SpanClass::kSpacesAndTabs>(text, kUnlimitedSpan);
+}
+
+inline std::size_t SpanOfPlainBytes(const char *text, std::size_t limit)
+{
+    return Span<SpanClass::kPlainBytes>(text, limit);
+}
 
 }  // namespace platform

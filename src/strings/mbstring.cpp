@@ -37,8 +37,21 @@ unsigned int FoldCase(unsigned int code)
     return code >= 'a' && code <= 'z' ? code - ('a' - 'A') : code;
 }
 
-// Copies at most count bytes of src to dst, never half a two-byte
-// character; returns how many were copied.
+void CopyPart(char *out, std::size_t capacity, const char *from, std::size_t length)
+{
+    if (out == nullptr)
+        return;
+    std::size_t n = CopyWholeChars(out, from, length < capacity - 1 ? length : capacity - 1);
+    out[n] = '\0';
+}
+
+bool IsSeparator(const char *p)
+{
+    return *p == '\\' || *p == '/';
+}
+
+}  // namespace
+
 std::size_t CopyWholeChars(char *dst, const char *src, std::size_t count)
 {
     // Bytes below 0x80 are a character each; the rest goes character by
@@ -55,21 +68,6 @@ std::size_t CopyWholeChars(char *dst, const char *src, std::size_t count)
     }
     return i;
 }
-
-void CopyPart(char *out, std::size_t capacity, const char *from, std::size_t length)
-{
-    if (out == nullptr)
-        return;
-    std::size_t n = CopyWholeChars(out, from, length < capacity - 1 ? length : capacity - 1);
-    out[n] = '\0';
-}
-
-bool IsSeparator(const char *p)
-{
-    return *p == '\\' || *p == '/';
-}
-
-}  // namespace
 
 char *_mbstok(char *text, const char *delimiters, TokenContext &context)
 {

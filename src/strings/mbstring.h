@@ -23,6 +23,11 @@ char *_mbsnbcat(char *dst, const char *src, std::size_t count);
 std::size_t _mbscspn(const char *text, const char *set);
 std::size_t _mbsspn(const char *text, const char *set);
 
+// The copy that _mbsnbcpy and _mbsnbcat make: at most count bytes of src
+// into dst, never half a two-byte character, without a terminator; returns
+// how many bytes it copied.
+std::size_t CopyWholeChars(char *dst, const char *src, std::size_t count);
+
 // Inline, since the checks and the parser ask them for every byte of a text.
 inline int _ismbcspace(unsigned int c)
 {

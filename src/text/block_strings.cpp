@@ -3,8 +3,6 @@
 #include "morvex.h"
 #include "strings/mbstring.h"
 
-
-
 namespace {
 constexpr std::size_t kNameMax = 32;
 constexpr std::size_t kDataMax = 255;
@@ -14,10 +12,12 @@ extern "C" void UTL_CALL UtlBuildBlock(const char *name, const char *data, char 
 {
     if (block == nullptr)
         return;
-    block[0] = '\0';
-    platform::_mbsnbcat(block, name != nullptr ? name : "", kNameMax);
-    std::strcat(block, "|");
-    platform::_mbsnbcat(block, data != nullptr ? data : "", kDataMax);
+    // What appending the name, "|" and the data to an empty block gives,
+    // without looking for the block's end before each piece.
+    std::size_t at = platform::CopyWholeChars(block, name != nullptr ? name : "", kNameMax);
+    block[at++] = '|';
+    at += platform::CopyWholeChars(block + at, data != nullptr ? data : "", kDataMax);
+    block[at] = '\0';
 }
 
 extern "C" void UTL_CALL UtlSplitBlock(const char *block, char *name, char *data)

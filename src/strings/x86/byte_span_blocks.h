@@ -45,13 +45,14 @@ std::size_t SpanByBlocks(const char *text, std::size_t limit)
     return span < limit ? span : limit;
 }
 
-// The routes of one width, for every class.
+// The routes of one width, for every class in the order of SpanClass.
 template <template <typename> class Blocks>
 constexpr platform::SpanRoutes RoutesOf(const char *name)
 {
-    return {name, SpanByBlocks<Blocks<platform::Digits>>, SpanByBlocks<Blocks<platform::Blanks>>,
-            SpanByBlocks<Blocks<platform::SpacesAndTabs>>,
-            SpanByBlocks<Blocks<platform::PlainBytes>>};
+    return {name,
+            {SpanByBlocks<Blocks<platform::DigitBytes>>, SpanByBlocks<Blocks<platform::BlankBytes>>,
+             SpanByBlocks<Blocks<platform::SpaceAndTabBytes>>,
+             SpanByBlocks<Blocks<platform::PlainBytes>>}};
 }
 
 }  // namespace
