@@ -8,6 +8,10 @@
 # locale settings from its own environment as it starts; so a lock file
 # beside the prefix is held from before the prefix is made until its server
 # has stopped, and a second command on the same prefix waits for it.
+# A new prefix is a copy of a template beside it, made once (also under a
+# lock): its DLL folders, more than nine tenths of a prefix, are hard links
+# to the template's, which Wine only reads; every other file, the registry
+# above all, which Wine rewrites in place, is a copy of its own.
 # Usage: with-wine.sh PREFIX COMMAND [ARG...]
 # (WINEARCH=win64 in the environment makes a 64-bit prefix.)
 set -u
@@ -30,10 +34,32 @@ trap 'exit 143' TERM
 # else can be using it while the lock is held.
 wineserver -k 2>/dev/null
 wineserver -w
-wineserver -p 9>&- || { echo "wineserver failed to start" >&2; exit 1; }
 if [ ! -f "$prefix/system.reg" ]; then
-    wineboot --init </dev/null >/dev/null 2>&1 9>&- || { echo "wineboot failed" >&2; exit 1; }
+    template="$(dirname "$prefix")/template-$WINEARCH"
+    (
+        exec 8>"$template.lock"
+        flock 8
+        [ -f "$template/system.reg" ] && exit 0
+        rm -rf "$template"
+        mkdir -p "$template"
+        export WINEPREFIX="$template"
+        # The server writes the registry out when it stops.
+        wineserver -p 8>&- 9>&- &&
+            wineboot --init </dev/null >/dev/null 2>&1 8>&- 9>&-
+        booted=$?
+        wineserver -k 2>/dev/null
+        wineserver -w
+        exit $booted
+    ) || { echo "wineboot failed" >&2; exit 1; }
+    rm -rf "$prefix"
+    cp -al "$template" "$prefix" || exit 1
+    find "$prefix" -type f -links +1 ! -path '*/windows/system32/*' \
+        ! -path '*/windows/syswow64/*' ! -path '*/windows/winsxs/*' |
+        while IFS= read -r file; do
+            cp -p "$file" "$file.own" && mv "$file.own" "$file" || exit 1
+        done || exit 1
 fi
+wineserver -p 9>&- || { echo "wineserver failed to start" >&2; exit 1; }
 # The first program starts Wine's own services, which live as long as the
 # server; start them here, so that they hold none of the command's pipes.
 wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
