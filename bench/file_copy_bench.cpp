@@ -203,21 +203,30 @@ void CopySmallFiles(benchmark::State &state, const Contender *c)
 #endif
 }
 
-void CopyBigFile(benchmark::State &state, const Contender *c)
+// Rounds of one copy of the file in `from` into a fresh folder; `look` sees
+// the folder of each copy before it goes.
+template <typename Look>
+void CopyOneFile(benchmark::State &state, const Contender &c, const std::string &from, Look look)
 {
-    const std::string from = BigSource().path();
     for (auto _ : state) {
         state.PauseTiming();
         {
             support::TempDir to;
             state.ResumeTiming();
-            bool copied = CopyFiles(*c, from, to.path(), 1);
+            bool copied = CopyFiles(c, from, to.path(), 1);
             state.PauseTiming();
             if (!copied)
                 state.SkipWithError("the copy failed");
+            look(to.path());
         }
         state.ResumeTiming();
     }
+}
+
+void CopyBigFile(benchmark::State &state, const Contender *c)
+{
+    const std::string from = BigSource().path();
+    CopyOneFile(state, *c, from, [](const std::string &) {});
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBigSize));
 #ifndef _WIN32
     static std::map<const Contender *, double> counted;
@@ -230,22 +239,12 @@ void CopyBigFile(benchmark::State &state, const Contender *c)
 #ifndef _WIN32
 void CopySparseFile(benchmark::State &state, const Contender *c)
 {
-    const std::string from = SparseSource().path();
     double kibibytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            support::TempDir to;
-            state.ResumeTiming();
-            bool copied = CopyFiles(*c, from, to.path(), 1);
-            state.PauseTiming();
-            struct stat status {};
-            if (!copied || stat(Join(to.path(), FileName(0)).c_str(), &status) != 0)
-                state.SkipWithError("the copy failed");
-            kibibytes = static_cast<double>(status.st_blocks) / 2;
-        }
-        state.ResumeTiming();
-    }
+    CopyOneFile(state, *c, SparseSource().path(), [&](const std::string &to) {
+        struct stat status {};
+        stat(Join(to, FileName(0)).c_str(), &status);
+        kibibytes = static_cast<double>(status.st_blocks) / 2;
+    });
     state.counters["KiB of blocks in the copy"] = kibibytes;
 }
 #endif
