@@ -1,6 +1,7 @@
 // UtlFileCopy against cp and std::filesystem::copy_file: 10,000 files of
 // 4 KiB into a fresh folder each round, and (MORVEX_BENCH_BIG) one page-cached
-// 1 GiB file; with the system calls each makes per file. cp gets all files
+// 1 GiB file and, on Linux, a sparse file of 5 GiB with 12 KiB of data, with
+// the blocks its copy takes; with the system calls each makes per file. cp gets all files
 // in one process, the case most in its favour; "cp -p" also keeps mode and
 // modification time, as UtlFileCopy does. The machine is shared, so each case
 // runs three times and the median counts. Run with "--copy CONTENDER FROM TO
@@ -20,6 +21,10 @@
 #include "morvex.h"
 #include "support/temp_dir.h"
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "processes.h"
 #endif
 
@@ -35,6 +40,7 @@ constexpr int kSmallFiles = 10000;
 constexpr int kCountedFiles = 1000;
 constexpr std::size_t kSmallSize = 4096;
 constexpr std::size_t kBigSize = std::size_t{1} << 30;
+constexpr off_t kSparseSize = off_t{5} << 30;
 
 std::string FileName(int i)
 {
@@ -141,6 +147,23 @@ const support::TempDir &BigSource()
 }
 
 #ifndef _WIN32
+// Three pieces of 4 KiB: at the start, in the middle and at the end.
+const support::TempDir &SparseSource()
+{
+    static support::TempDir dir;
+    static bool made = [] {
+        int descriptor = open(Join(dir.path(), FileName(0)).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string piece = bench::Text(4096, "sparse file data\n");
+        for (off_t at : {off_t{0}, kSparseSize / 2, kSparseSize - 4096})
+            if (pwrite(descriptor, piece.data(), piece.size(), at) != 4096)
+                std::fprintf(stderr, "cannot write the sparse source\n");
+        close(descriptor);
+        return true;
+    }();
+    (void)made;
+    return dir;
+}
+
 long CountedRun(const Contender &c, const std::string &from, int count)
 {
     support::TempDir to;
@@ -180,21 +203,30 @@ void CopySmallFiles(benchmark::State &state, const Contender *c)
 #endif
 }
 
-void CopyBigFile(benchmark::State &state, const Contender *c)
+// Rounds of one copy of the file in `from` into a fresh folder; `look` sees
+// the folder of each copy before it goes.
+template <typename Look>
+void CopyOneFile(benchmark::State &state, const Contender &c, const std::string &from, Look look)
 {
-    const std::string from = BigSource().path();
     for (auto _ : state) {
         state.PauseTiming();
         {
             support::TempDir to;
             state.ResumeTiming();
-            bool copied = CopyFiles(*c, from, to.path(), 1);
+            bool copied = CopyFiles(c, from, to.path(), 1);
             state.PauseTiming();
             if (!copied)
                 state.SkipWithError("the copy failed");
+            look(to.path());
         }
         state.ResumeTiming();
     }
+}
+
+void CopyBigFile(benchmark::State &state, const Contender *c)
+{
+    const std::string from = BigSource().path();
+    CopyOneFile(state, *c, from, [](const std::string &) {});
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBigSize));
 #ifndef _WIN32
     static std::map<const Contender *, double> counted;
@@ -203,6 +235,19 @@ void CopyBigFile(benchmark::State &state, const Contender *c)
     state.counters["syscalls, whole process"] = counted[c];
 #endif
 }
+
+#ifndef _WIN32
+void CopySparseFile(benchmark::State &state, const Contender *c)
+{
+    double kibibytes = 0;
+    CopyOneFile(state, *c, SparseSource().path(), [&](const std::string &to) {
+        struct stat status {};
+        stat(Join(to, FileName(0)).c_str(), &status);
+        kibibytes = static_cast<double>(status.st_blocks) / 2;
+    });
+    state.counters["KiB of blocks in the copy"] = kibibytes;
+}
+#endif
 
 }  // namespace
 
@@ -225,5 +270,13 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark((std::string("FileCopy/") + c.name + "/1 GiB").c_str(),
                                          CopyBigFile, &c)
                 ->Apply(bench::FileSystemCase);
+#ifndef _WIN32
+    if (bench::BigCasesEnabled())
+        for (const Contender &c : Contenders())
+            benchmark::RegisterBenchmark(
+                (std::string("FileCopy/") + c.name + "/5 GiB sparse, 12 KiB of data").c_str(),
+                CopySparseFile, &c)
+                ->Apply(bench::FileSystemCase);
+#endif
     return bench::RunBenchmarks(argc, argv);
 }

@@ -1,7 +1,7 @@
 /*
  * morvex.h - the Morvex utility library.
  *
- * 26 functions for programs that work with 8-bit (ANSI) text: name checks,
+ * 27 functions for programs that work with 8-bit (ANSI) text: name checks,
  * UNC and drive paths, directory trees, file copy, volume queries, the
  * CRC-16 of a file, number syntax and fixed-point text, an option parser,
  * block strings, trimming, security mask letters and time conversion.
@@ -88,15 +88,16 @@ int UTL_CALL UtlLongFilenameSupported(const char *path);
 unsigned int UTL_CALL UtlGetDiskFreeSpace(const char *path);
 int UTL_CALL UtlFileCRC(const char *path, unsigned short *checksum);
 
-#if !defined(_WIN32)
 /*
- * Linux only: the translation mode in which UtlFileCRC reads files, text at
- * start as on Windows (where _set_fmode sets it). docs/reference.md has more.
+ * The translation mode in which UtlFileCRC reads the files it opens: text
+ * (CR LF read as LF, the first Ctrl-Z ends the data) or binary (the bytes as
+ * stored). Text at start on Linux; on Windows the C runtime's default of
+ * msvcrt.dll holds until the first call. Returns the mode in force before,
+ * or -1 for any other value. docs/reference.md has more.
  */
 #define UTL_O_TEXT   0x4000
 #define UTL_O_BINARY 0x8000
 int UTL_CALL UtlSetDefaultFileMode(int mode);
-#endif
 
 /* Number syntax and scaled integers */
 int UTL_CALL UtlIsValidInt(const char *text);

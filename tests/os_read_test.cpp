@@ -1,9 +1,10 @@
-// The runtime's low-level reads that UtlFileCRC relies on: msvcrt on
-// Windows, the library's own text mode on Linux. Both builds must deliver
+// The file reader that UtlFileCRC relies on: msvcrt's reads on Windows, the
+// library's own text mode on Linux. Both builds must deliver
 // the same bytes; where one block ends and the next begins may differ (a CR
 // at a block end is resolved on either side of the boundary).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,13 @@ struct Reads {
     int last;
 };
 
-Reads ReadAll(int descriptor)
+Reads ReadAll(platform::FileReader &reader)
 {
     Reads reads{{}, 0};
-    std::vector<char> buffer(kBlock);
+    std::vector<unsigned char> buffer(kBlock);
     int count;
-    while ((count = platform::_read(descriptor, buffer.data(), kBlock)) > 0)
-        reads.bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    while ((count = platform::ReadFileBlock(reader, buffer.data(), kBlock)) > 0)
+        reads.bytes.append(reinterpret_cast<const char *>(buffer.data()), static_cast<std::size_t>(count));
     reads.last = count;
     return reads;
 }
@@ -51,47 +52,48 @@ TEST(RuntimeRead, TextModeTranslatesAcrossBlocksAndEndsAtCtrlZ)
     for (const Case &c : cases) {
         std::string path = dir / "file";
         ASSERT_TRUE(support::WriteFile(path, c.file)) << c.what;
-        int descriptor = platform::_open(path.c_str(), 0);
-        ASSERT_GE(descriptor, 0) << c.what;
-        Reads reads = ReadAll(descriptor);
+        platform::FileReader reader;
+        ASSERT_TRUE(platform::OpenFileReader(path.c_str(), reader)) << c.what;
+        Reads reads = ReadAll(reader);
         EXPECT_EQ(reads.bytes, c.delivered) << c.what;
         EXPECT_EQ(reads.last, 0) << c.what;
-        std::vector<char> buffer(16);
-        EXPECT_EQ(platform::_read(descriptor, buffer.data(), 16), 0) << c.what << ": read again";
-        EXPECT_EQ(platform::_close(descriptor), 0) << c.what;
+        unsigned char buffer[16];
+        EXPECT_EQ(platform::ReadFileBlock(reader, buffer, 16), 0) << c.what << ": read again";
+        EXPECT_TRUE(platform::CloseFileReader(reader)) << c.what;
     }
 }
 
 TEST(RuntimeRead, TheModeIsFixedWhenTheFileOpens)
 {
-    constexpr int kBinaryFlag = 0x8000;
     support::TempDir dir;
     const std::string path = dir / "file", bytes = "a\r\nb\x1a" "c";
     ASSERT_TRUE(support::WriteFile(path, bytes));
 
-    int text = platform::_open(path.c_str(), 0);
-    int flagged = platform::_open(path.c_str(), kBinaryFlag);
-    ASSERT_GE(text, 0);
-    ASSERT_GE(flagged, 0);
-    int binary;
+    platform::FileReader text, binary;
+    {
+        support::DefaultFileMode mode(support::kTextMode);
+        ASSERT_TRUE(platform::OpenFileReader(path.c_str(), text));
+    }
     {
         support::DefaultFileMode mode(support::kBinaryMode);
-        binary = platform::_open(path.c_str(), 0);
-        ASSERT_GE(binary, 0);
-        EXPECT_EQ(ReadAll(text).bytes, "a\nb") << "opened in text mode";
+        ASSERT_TRUE(platform::OpenFileReader(path.c_str(), binary));
     }
+    EXPECT_EQ(ReadAll(text).bytes, "a\nb") << "opened in text mode";
     EXPECT_EQ(ReadAll(binary).bytes, bytes) << "opened in binary mode";
-    EXPECT_EQ(ReadAll(flagged).bytes, bytes) << "binary flag";
-    for (int descriptor : {text, binary, flagged})
-        EXPECT_EQ(platform::_close(descriptor), 0);
+    for (platform::FileReader *reader : {&text, &binary})
+        EXPECT_TRUE(platform::CloseFileReader(*reader));
 }
 
 TEST(RuntimeRead, WhatIsNoFileDoesNotOpen)
 {
     support::TempDir dir;
     const std::string missing = dir / "missing";
-    for (const std::string &path : {missing, std::string("")})
-        EXPECT_LT(platform::_open(path.c_str(), 0), 0) << "'" << path << "'";
+    for (const std::string &path : {missing, std::string(""), dir.path()}) {
+        platform::FileReader reader;
+        errno = 0;
+        EXPECT_FALSE(platform::OpenFileReader(path.c_str(), reader)) << "'" << path << "'";
+        EXPECT_NE(errno, 0) << "'" << path << "'";
+    }
 }
 
 }  // namespace

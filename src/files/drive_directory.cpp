@@ -125,5 +125,5 @@ extern "C" int UTL_CALL UtlFileCopy(const char *existingPath, const char *newPat
 {
     if (existingPath == nullptr || newPath == nullptr)
         return 0;
-    return platform::CopyFileA(existingPath, newPath, 0);
+    return platform::CopyFileReplacing(existingPath, newPath) ? 1 : 0;
 }

@@ -22,12 +22,36 @@ int _access(const char *path, int mode);
 int _stat(const char *path, FileStatus *status);
 int _mkdir(const char *path);
 char *_getdcwd(int drive, char *buffer, int size);
-int _open(const char *path, int flags);
-int _read(int descriptor, void *buffer, unsigned int count);
-int _close(int descriptor);
+
+// A file open for the library's own reads, in the translation mode that was
+// the default when it opened. Text mode keeps its state with the open file,
+// as the Windows runtime does: once a Ctrl-Z has ended the data nothing more
+// is read, and the byte read past a CR that ended a block starts the next.
+struct FileReader {
+    int descriptor;
+    bool text;
+    bool ended;
+    int pending;  // the byte read ahead, or -1
+};
+
+// Opens a file read-only in the default mode; false, with errno set, when
+// it does not open. A directory does not open.
+bool OpenFileReader(const char *path, FileReader &reader);
+// Up to size bytes as the mode delivers them: their count, 0 at the end of
+// the data, -1 with errno set on an error.
+int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size);
+// False, with errno set, when the close fails.
+bool CloseFileReader(FileReader &reader);
+
+// The mode, UTL_O_TEXT or UTL_O_BINARY, in which files open from now on;
+// returns the one in force before.
+int SetDefaultFileMode(int mode);
+
+// Copies a file over whatever has the new name; false, with errno set,
+// when the copy fails.
+bool CopyFileReplacing(const char *existingPath, const char *newPath);
 
 // Kernel services.
-int CopyFileA(const char *existingPath, const char *newPath, int failIfExists);
 
 int GetVolumeInformationA(const char *root, char *volumeName,
                           unsigned int volumeNameSize, unsigned int *serialNumber,

@@ -1,10 +1,9 @@
 // Reading files with the runtime's translation modes on Linux. As on the
 // Windows runtime, a file opened without a mode flag reads in the process's
 // default mode, and that starts as text mode: CR LF arrives as LF, a lone CR
-// stays, and the first Ctrl-Z (0x1A) ends the data. A descriptor needs
-// nothing beside the system's own: its mode travels in its value, a CR that
-// ends a block looks at the next byte and puts it back when it is no LF, and
-// a Ctrl-Z moves the file to its end so that every later read finds nothing.
+// stays, and the first Ctrl-Z (0x1A) ends the data. The reader keeps what
+// text mode must remember with the open file and never seeks, so a file
+// that grows while it is read, a pipe or a device reads as it is delivered.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,15 +23,7 @@ constexpr unsigned char kLf = 0x0A;
 
 constinit std::atomic<int> defaultMode{UTL_O_TEXT};
 
-// Set in descriptors that read binary; the system's own stay far below it.
-constexpr int kBinaryDescriptor = 1 << 30;
-
-int SystemDescriptor(int descriptor)
-{
-    return descriptor & ~kBinaryDescriptor;
-}
-
-ssize_t ReadSome(int fd, void *buffer, std::size_t count)
+ssize_t ReadSome(int fd, unsigned char *buffer, std::size_t count)
 {
     ssize_t got;
     do
@@ -41,23 +32,44 @@ ssize_t ReadSome(int fd, void *buffer, std::size_t count)
     return got;
 }
 
-// Translates the n bytes just read in place and returns how many remain.
-int TranslateText(int fd, unsigned char *p, std::size_t n)
+// A CR that ends a block needs the byte after it: an LF makes the pair one
+// LF, anything else is held for the next block. A read-ahead that finds the
+// end, or fails, leaves the CR as it is; a failure comes back on the next
+// read, which the caller sees.
+void ResolveCrAtBlockEnd(platform::FileReader &reader, unsigned char &last)
 {
-    bool ended;
-    std::size_t out = platform::DropCrBeforeLf(p, n, platform::TextModeWidth(), ended);
-    if (ended) {
-        ::lseek(fd, 0, SEEK_END);
-    } else if (p[out - 1] == kCr) {
-        // The block's last byte; its partner, if any, starts the next block.
-        unsigned char next;
-        if (ReadSome(fd, &next, 1) == 1) {
-            if (next == kLf)
-                p[out - 1] = kLf;
-            else
-                ::lseek(fd, -1, SEEK_CUR);
-        }
+    unsigned char next;
+    if (ReadSome(reader.descriptor, &next, 1) != 1)
+        return;
+    if (next == kLf)
+        last = kLf;
+    else
+        reader.pending = next;
+}
+
+int ReadText(platform::FileReader &reader, unsigned char *buffer, std::size_t size)
+{
+    std::size_t held = 0;
+    if (reader.pending >= 0) {
+        buffer[0] = static_cast<unsigned char>(reader.pending);
+        reader.pending = -1;
+        held = 1;
     }
+    ssize_t got = 0;
+    if (held < size) {
+        got = ReadSome(reader.descriptor, buffer + held, size - held);
+        // A failure after the held byte delivers that byte now and is met
+        // again on the next read.
+        if (got < 0 && held == 0)
+            return -1;
+    }
+    std::size_t count = held + (got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (count == 0)
+        return 0;
+    const bool endOfFile = held < size && got <= 0;
+    std::size_t out = platform::DropCrBeforeLf(buffer, count, platform::TextModeWidth(), reader.ended);
+    if (!reader.ended && !endOfFile && buffer[out - 1] == kCr)
+        ResolveCrAtBlockEnd(reader, buffer[out - 1]);
     return static_cast<int>(out);
 }
 
@@ -65,54 +77,45 @@ int TranslateText(int fd, unsigned char *p, std::size_t n)
 
 namespace platform {
 
-// Read-only, as the library opens files for nothing else; a mode flag
-// overrides the default. A directory does not open, as on Windows, so a
-// checksum of one leaves the caller's variable as it was.
-int _open(const char *path, int flags)
+// A named FIFO waits here for its writer, as every reader of one does.
+bool OpenFileReader(const char *path, FileReader &reader)
 {
-    int mode = flags & (UTL_O_TEXT | UTL_O_BINARY);
-    if (flags != mode || mode == (UTL_O_TEXT | UTL_O_BINARY)) {
-        errno = EINVAL;
-        return -1;
-    }
     char posix[kPosixPathSize];
     if (!ToPosixPath(path, posix))
-        return -1;
-    int fd = ::open(posix, O_RDONLY | O_CLOEXEC);
+        return false;
+    int fd = ::open(posix, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return -1;
+        return false;
     // An empty read is the cheapest question the kernel answers for a
-    // directory (EISDIR); a file answers 0.
-    char probe;
+    // directory (EISDIR); a file answers 0. Windows does not open one.
+    unsigned char probe;
     if (::read(fd, &probe, 0) < 0) {
         ::close(fd);
         errno = EACCES;
-        return -1;
+        return false;
     }
-    if (mode == 0)
-        mode = defaultMode.load(std::memory_order_relaxed);
-    return mode == UTL_O_BINARY ? fd | kBinaryDescriptor : fd;
+    reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1};
+    return true;
 }
 
-int _read(int descriptor, void *buffer, unsigned int count)
+int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
 {
-    int fd = SystemDescriptor(descriptor);
-    ssize_t got = ReadSome(fd, buffer, count > INT_MAX ? INT_MAX : count);
-    if (got <= 0 || (descriptor & kBinaryDescriptor) != 0)
-        return static_cast<int>(got);
-    return TranslateText(fd, static_cast<unsigned char *>(buffer), static_cast<std::size_t>(got));
+    std::size_t wanted = size > INT_MAX ? INT_MAX : size;
+    if (wanted == 0 || reader.ended)
+        return 0;
+    if (!reader.text)
+        return static_cast<int>(ReadSome(reader.descriptor, buffer, wanted));
+    return ReadText(reader, buffer, wanted);
 }
 
-int _close(int descriptor)
+bool CloseFileReader(FileReader &reader)
 {
-    return ::close(SystemDescriptor(descriptor));
+    return ::close(reader.descriptor) == 0;
+}
+
+int SetDefaultFileMode(int mode)
+{
+    return defaultMode.exchange(mode);
 }
 
 }  // namespace platform
-
-extern "C" int UTL_CALL UtlSetDefaultFileMode(int mode)
-{
-    if (mode != UTL_O_TEXT && mode != UTL_O_BINARY)
-        return -1;
-    return defaultMode.exchange(mode);
-}

@@ -6,8 +6,6 @@
 
 #include <windows.h>
 #include <direct.h>
-#include <fcntl.h>
-#include <io.h>
 #include <sys/stat.h>
 
 // The MinGW headers rename _stat to one of its sized variants, which would
@@ -71,26 +69,6 @@ int _mkdir(const char *path)
 char *_getdcwd(int drive, char *buffer, int size)
 {
     return ::_getdcwd(drive, buffer, size);
-}
-
-int _open(const char *path, int flags)
-{
-    return ::_open(path, flags);
-}
-
-int _read(int descriptor, void *buffer, unsigned int count)
-{
-    return ::_read(descriptor, buffer, count);
-}
-
-int _close(int descriptor)
-{
-    return ::_close(descriptor);
-}
-
-int CopyFileA(const char *existingPath, const char *newPath, int failIfExists)
-{
-    return ::CopyFileA(existingPath, newPath, failIfExists);
 }
 
 int GetVolumeInformationA(const char *root, char *volumeName, unsigned int volumeNameSize,

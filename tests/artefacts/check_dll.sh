@@ -1,12 +1,13 @@
 #!/bin/sh
 # morvex.dll: imports only from KERNEL32.dll and msvcrt.dll, and only the
-# functions below; DYNAMICBASE and NX_COMPAT. The 32-bit DLL imports only
-# what Windows 95 and NT 4.0 have and carries subsystem version 4.0, so that
-# both families load it; the 64-bit DLL imports only what the first 64-bit
-# Windows has, carries that system's subsystem version 5.2 and takes
-# addresses anywhere in the 64-bit space (HIGH_ENTROPY_VA). A new import is
-# checked against those systems before it joins a list. GetDiskFreeSpaceExA
-# must never be imported: it is looked up at run time.
+# functions and data (_fmode, _iob) below; DYNAMICBASE and NX_COMPAT. The
+# 32-bit DLL imports only what Windows 95 and NT 4.0 have and carries
+# subsystem version 4.0, so that both families load it; the 64-bit DLL
+# imports only what the first 64-bit Windows has, carries that system's
+# subsystem version 5.2 and takes addresses anywhere in the 64-bit space
+# (HIGH_ENTROPY_VA). A new import is checked against those systems before
+# it joins a list. GetDiskFreeSpaceExA must never be imported: it is looked
+# up at run time.
 # Usage: check_dll.sh morvex.dll OBJDUMP
 set -eu
 dll=$1
@@ -19,9 +20,9 @@ EnterCriticalSection FreeLibrary GetDiskFreeSpaceA GetLastError GetLocaleInfoA
 GetProcAddress GetVersionExA GetVolumeInformationA InitializeCriticalSection
 IsDBCSLeadByte LeaveCriticalSection LoadLibraryA Sleep TlsGetValue
 VirtualProtect VirtualQuery"
-    msvcrt="__iob_func _access _amsg_exit _close _getdcwd _initterm _lock _mkdir
-_open _read _stat _unlock abort calloc free fwrite localtime memcpy memmove
-memset realloc strcat strcpy strlen strncmp vfprintf"
+    msvcrt="__iob_func _access _amsg_exit _close _fmode _getdcwd _initterm _lock
+_mkdir _open _read _stat _unlock abort calloc free fwrite localtime memcpy
+memmove memset realloc strcat strcpy strlen strncmp vfprintf"
     subsystem="5 2"
     extra_flags=0x20
 else
@@ -30,9 +31,9 @@ EnterCriticalSection FreeLibrary GetDiskFreeSpaceA GetLastError GetLocaleInfoA
 GetModuleHandleA GetProcAddress GetVersionExA GetVolumeInformationA
 InitializeCriticalSection IsDBCSLeadByte LeaveCriticalSection LoadLibraryA
 Sleep TlsGetValue VirtualProtect VirtualQuery"
-    msvcrt="_access _amsg_exit _close _getdcwd _initterm _iob _lock _mkdir _open
-_read _stat _unlock abort calloc free fwrite localtime memcpy memmove memset
-realloc strcat strcpy strlen strncmp vfprintf"
+    msvcrt="_access _amsg_exit _close _fmode _getdcwd _initterm _iob _lock _mkdir
+_open _read _stat _unlock abort calloc free fwrite localtime memcpy memmove
+memset realloc strcat strcpy strlen strncmp vfprintf"
     subsystem="4 0"
     extra_flags=0
 fi

@@ -6,13 +6,15 @@
 # still passes its own checks; a C program links with the MinGW import
 # library, a C++ program finds it with find_package, and MSVC-style code
 # links with morvex.lib alone (in the 32-bit zip its calls use the
-# decorated names); all of them run under Wine, as does the packaged tool.
+# decorated names); the file mode is set from a MinGW program and from one
+# built against the UCRT; all of them run under Wine, as does the packaged
+# tool.
 # Usage (inside tools/with-wine.sh): check_zip.sh PACKAGE_DIR [win32|win64]
 . "$(dirname "$0")/common.sh"
 flavour=${2:-win32}
 case $flavour in
-    win32) triplet=i686-w64-mingw32 msvc_target=i686-pc-windows-msvc ;;
-    win64) triplet=x86_64-w64-mingw32 msvc_target=x86_64-pc-windows-msvc ;;
+    win32) triplet=i686-w64-mingw32 msvc_target=i686-pc-windows-msvc machine=i386 ;;
+    win64) triplet=x86_64-w64-mingw32 msvc_target=x86_64-pc-windows-msvc machine=i386:x86-64 ;;
     *) echo "FAIL: unknown flavour $flavour"; exit 1 ;;
 esac
 
@@ -109,6 +111,28 @@ done
 (cd "$work" && wine msvc_caller.exe)
 status=$?
 [ "$status" -eq 0 ] || fail "msvc_caller.exe exits with $status"
+
+# The file mode as each kind of program sets it: a MinGW program shares
+# msvcrt.dll's _fmode with the library until it calls
+# UtlSetDefaultFileMode; a program of a current Visual C++ has its own
+# runtime (UCRT), whose _set_fmode never reaches the library.
+printf 'a\r\nb' >"$work/lines"
+$triplet-gcc -std=c99 -Wall -Werror -I"$top/include" -o "$work/file_mode_caller.exe" \
+    "$here/file_mode_caller.c" "$top/lib/libmorvex.dll.a" || fail "file_mode_caller.c does not link with libmorvex.dll.a"
+(cd "$work" && wine file_mode_caller.exe >/dev/null)
+status=$?
+[ "$status" -eq 0 ] || fail "file_mode_caller.exe exits with $status"
+llvm-dlltool -m $machine -d "$here/ucrtbase.def" -l "$work/ucrtbase.lib" &&
+    clang --target=$msvc_target -O1 -ffreestanding -fno-builtin -fno-stack-protector \
+        -I"$top/include" -c "$here/ucrt_caller.c" -o "$work/ucrt_caller.obj" &&
+    lld-link /nologo /entry:start /subsystem:console /nodefaultlib /out:"$work/ucrt_caller.exe" \
+        "$work/ucrt_caller.obj" "$top/lib/morvex.lib" "$work/ucrtbase.lib" ||
+    fail "the UCRT caller does not link with morvex.lib"
+llvm-readobj --coff-imports "$work/ucrt_caller.exe" 2>/dev/null | grep -q "Symbol: UtlSetDefaultFileMode (" ||
+    fail "ucrt_caller.exe does not import UtlSetDefaultFileMode by its plain name"
+(cd "$work" && wine ucrt_caller.exe)
+status=$?
+[ "$status" -eq 0 ] || fail "ucrt_caller.exe exits with $status"
 
 got=$(cd "$top/bin" && wine morvex.exe block build printer queue=draft | tr -d '\r')
 [ "$got" = "printer|queue=draft" ] || fail "the packaged tool printed '$got'"

@@ -270,19 +270,21 @@ TEST_F(FakeFileSystem, DirectoryExistsTestsSharesForAnyEntry)
 
 TEST(FakeCopy, OneCopyOfThePlatformReplacingTheTarget)
 {
-    fake::Reset();
     std::vector<std::string> calls;
     const char *existing = "C:\\from.txt";
     const char *target = "C:\\to.txt";
-    fake::os.CopyFileA = [&](const char *from, const char *to, int failIfExists) {
-        calls.push_back(std::string(from) + " " + to + " " + std::to_string(failIfExists));
-        EXPECT_EQ(from, existing);
-        EXPECT_EQ(to, target);
-        return 7;
-    };
-    EXPECT_EQ(UtlFileCopy(existing, target), 7);
-    EXPECT_EQ(calls, (std::vector<std::string>{"C:\\from.txt C:\\to.txt 0"}));
-
+    for (bool copied : {true, false}) {
+        fake::Reset();
+        calls.clear();
+        fake::os.CopyFileReplacing = [&](const char *from, const char *to) {
+            calls.push_back(std::string(from) + " " + to);
+            EXPECT_EQ(from, existing);
+            EXPECT_EQ(to, target);
+            return copied;
+        };
+        EXPECT_EQ(UtlFileCopy(existing, target), copied ? 1 : 0);
+        EXPECT_EQ(calls, (std::vector<std::string>{"C:\\from.txt C:\\to.txt"}));
+    }
     calls.clear();
     EXPECT_EQ(UtlFileCopy(nullptr, target), 0);
     EXPECT_EQ(UtlFileCopy(existing, nullptr), 0);

@@ -38,24 +38,29 @@ char *_getdcwd(int drive, char *buffer, int size)
     return fake::os.getdcwd ? fake::os.getdcwd(drive, buffer, size) : nullptr;
 }
 
-int _open(const char *path, int flags)
+bool OpenFileReader(const char *path, FileReader &reader)
 {
-    return fake::os.open ? fake::os.open(path, flags) : -1;
+    return fake::os.OpenFileReader ? fake::os.OpenFileReader(path, reader) : false;
 }
 
-int _read(int descriptor, void *buffer, unsigned int count)
+int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
 {
-    return fake::os.read ? fake::os.read(descriptor, buffer, count) : -1;
+    return fake::os.ReadFileBlock ? fake::os.ReadFileBlock(reader, buffer, size) : -1;
 }
 
-int _close(int descriptor)
+bool CloseFileReader(FileReader &reader)
 {
-    return fake::os.close ? fake::os.close(descriptor) : -1;
+    return fake::os.CloseFileReader ? fake::os.CloseFileReader(reader) : false;
 }
 
-int CopyFileA(const char *existingPath, const char *newPath, int failIfExists)
+int SetDefaultFileMode(int mode)
 {
-    return fake::os.CopyFileA ? fake::os.CopyFileA(existingPath, newPath, failIfExists) : 0;
+    return fake::os.SetDefaultFileMode ? fake::os.SetDefaultFileMode(mode) : -1;
+}
+
+bool CopyFileReplacing(const char *existingPath, const char *newPath)
+{
+    return fake::os.CopyFileReplacing ? fake::os.CopyFileReplacing(existingPath, newPath) : false;
 }
 
 int GetVolumeInformationA(const char *root, char *, unsigned int, unsigned int *,

@@ -15,10 +15,11 @@ struct Os {
     std::function<int(const char *, platform::FileStatus *)> stat;
     std::function<int(const char *)> mkdir;
     std::function<char *(int, char *, int)> getdcwd;
-    std::function<int(const char *, int)> open;
-    std::function<int(int, void *, unsigned int)> read;
-    std::function<int(int)> close;
-    std::function<int(const char *, const char *, int)> CopyFileA;
+    std::function<bool(const char *, platform::FileReader &)> OpenFileReader;
+    std::function<int(platform::FileReader &, unsigned char *, unsigned int)> ReadFileBlock;
+    std::function<bool(platform::FileReader &)> CloseFileReader;
+    std::function<int(int)> SetDefaultFileMode;
+    std::function<bool(const char *, const char *)> CopyFileReplacing;
     std::function<int(const char *, unsigned int *)> GetVolumeInformationA;  // root, max component
     std::function<int(platform::VersionInfo *)> GetVersionExA;
     std::function<void *(const char *)> LoadLibraryA;

@@ -1,5 +1,6 @@
 // UtlFileCRC where the runtime misbehaves on purpose: read errors after the
-// first block, a failing close, a file that will not open.
+// first block, a failing close, a file that will not open; and the file
+// mode, which passes only the two modes on.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,12 +26,11 @@ std::vector<unsigned char> Block(std::size_t index, int count)
 
 struct Script {
     std::vector<int> reads;  // what each read returns: a byte count, 0 or -1
-    int close;
+    bool closes;
 };
 
 struct Calls {
     std::vector<std::string> opened;
-    std::vector<int> flags;
     std::vector<unsigned int> requested;
     std::vector<unsigned short> seenBeforeRead;  // the caller's variable at each read
     int closed = 0;
@@ -39,13 +39,14 @@ struct Calls {
 void Install(const Script &script, Calls &calls, const unsigned short *variable)
 {
     fake::Reset();
-    fake::os.open = [&calls](const char *path, int flags) {
+    fake::os.OpenFileReader = [&calls](const char *path, platform::FileReader &reader) {
         calls.opened.push_back(path);
-        calls.flags.push_back(flags);
-        return kDescriptor;
+        reader = platform::FileReader{kDescriptor, true, false, -1};
+        return true;
     };
-    fake::os.read = [&script, &calls, variable](int descriptor, void *buffer, unsigned int count) {
-        EXPECT_EQ(descriptor, kDescriptor);
+    fake::os.ReadFileBlock = [&script, &calls, variable](platform::FileReader &reader,
+                                                         unsigned char *buffer, unsigned int count) {
+        EXPECT_EQ(reader.descriptor, kDescriptor);
         std::size_t index = calls.requested.size();
         calls.requested.push_back(count);
         calls.seenBeforeRead.push_back(*variable);
@@ -56,10 +57,10 @@ void Install(const Script &script, Calls &calls, const unsigned short *variable)
         }
         return result;
     };
-    fake::os.close = [&script, &calls](int descriptor) {
-        EXPECT_EQ(descriptor, kDescriptor);
+    fake::os.CloseFileReader = [&script, &calls](platform::FileReader &reader) {
+        EXPECT_EQ(reader.descriptor, kDescriptor);
         ++calls.closed;
-        return script.close;
+        return script.closes;
     };
 }
 
@@ -71,12 +72,12 @@ TEST(FileCRCFake, ReadAndCloseFailuresKeepTheChecksumOfWhatWasRead)
         int result;
         std::size_t blocksCounted;
     } cases[] = {
-        {"three blocks", {{65536, 65536, 10, 0}, 0}, 1, 3},
-        {"empty file", {{0}, 0}, 1, 0},
-        {"read error after the first block", {{65536, -1}, 0}, 0, 1},
-        {"read error at once", {{-1}, 0}, 0, 0},
-        {"close fails", {{65536, 3, 0}, -1}, 0, 2},
-        {"read error and close fails", {{100, -1}, -1}, 0, 1},
+        {"three blocks", {{65536, 65536, 10, 0}, true}, 1, 3},
+        {"empty file", {{0}, true}, 1, 0},
+        {"read error after the first block", {{65536, -1}, true}, 0, 1},
+        {"read error at once", {{-1}, true}, 0, 0},
+        {"close fails", {{65536, 3, 0}, false}, 0, 2},
+        {"read error and close fails", {{100, -1}, false}, 0, 1},
     };
     for (const Case &c : cases) {
         Calls calls;
@@ -94,7 +95,6 @@ TEST(FileCRCFake, ReadAndCloseFailuresKeepTheChecksumOfWhatWasRead)
         EXPECT_EQ(checksum, expected) << c.what;
         EXPECT_EQ(calls.seenBeforeRead, seen) << c.what << ": the variable after every block";
         EXPECT_EQ(calls.opened, std::vector<std::string>{"some\\file.txt"}) << c.what;
-        EXPECT_EQ(calls.flags, std::vector<int>{0}) << c.what << ": the default mode decides";
         for (unsigned int requested : calls.requested)
             EXPECT_EQ(requested, 65536u) << c.what;
         EXPECT_EQ(calls.closed, 1) << c.what;
@@ -105,17 +105,17 @@ TEST(FileCRCFake, NothingIsTouchedWhenTheFileDoesNotOpenOrAnArgumentIsNull)
 {
     int opens = 0, reads = 0, closes = 0;
     fake::Reset();
-    fake::os.open = [&opens](const char *, int) {
+    fake::os.OpenFileReader = [&opens](const char *, platform::FileReader &) {
         ++opens;
-        return -1;
+        return false;
     };
-    fake::os.read = [&reads](int, void *, unsigned int) {
+    fake::os.ReadFileBlock = [&reads](platform::FileReader &, unsigned char *, unsigned int) {
         ++reads;
         return -1;
     };
-    fake::os.close = [&closes](int) {
+    fake::os.CloseFileReader = [&closes](platform::FileReader &) {
         ++closes;
-        return 0;
+        return true;
     };
     unsigned short checksum = 0xABCD;
     EXPECT_EQ(UtlFileCRC("missing", &checksum), 0);
@@ -126,6 +126,22 @@ TEST(FileCRCFake, NothingIsTouchedWhenTheFileDoesNotOpenOrAnArgumentIsNull)
     EXPECT_EQ(checksum, 0xABCD);
     EXPECT_EQ(opens, 1) << "a NULL argument opens nothing";
     EXPECT_EQ(reads + closes, 0);
+}
+
+TEST(FileModeFake, OnlyTheTwoModesReachThePlatform)
+{
+    std::vector<int> passed;
+    fake::Reset();
+    fake::os.SetDefaultFileMode = [&passed](int mode) {
+        passed.push_back(mode);
+        return passed.size() == 1 ? UTL_O_TEXT : UTL_O_BINARY;
+    };
+    EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_BINARY), UTL_O_TEXT);
+    EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_TEXT), UTL_O_BINARY);
+    for (int mode : {0, -1, UTL_O_TEXT | UTL_O_BINARY, 0x0001, 0x4001, 0x20000})
+        EXPECT_EQ(UtlSetDefaultFileMode(mode), -1) << mode;
+    EXPECT_EQ(passed, (std::vector<int>{UTL_O_BINARY, UTL_O_TEXT}));
+    fake::Reset();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The process's default file translation mode, which files opened without a
-// mode flag follow: the Windows runtime's own default there, the library's
-// on Linux. Set for the lifetime of the object, then restored.
+// The library's default file translation mode, in which UtlFileCRC opens
+// files. Set for the lifetime of the object, then restored.
 #pragma once
 
 namespace support {

@@ -14,9 +14,11 @@ char Separator()
 #endif
 }
 
-std::string MountedVolume(int gib)
+namespace {
+
+std::string Mounted(const std::string &name)
 {
-    std::string path = MORVEX_VOLUMES_DIR "/" + std::to_string(gib) + "g";
+    std::string path = MORVEX_VOLUMES_DIR "/" + name;
 #ifdef _WIN32
     for (char &c : path)
         if (c == '/')
@@ -25,6 +27,18 @@ std::string MountedVolume(int gib)
 #endif
     std::error_code error;
     return std::filesystem::exists(path + Separator() + "mounted", error) ? path : std::string();
+}
+
+}  // namespace
+
+std::string MountedVolume(int gib)
+{
+    return Mounted(std::to_string(gib) + "g");
+}
+
+std::string MountedMebibyteVolume()
+{
+    return Mounted("1m");
 }
 
 }  // namespace support

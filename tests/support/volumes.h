@@ -10,6 +10,9 @@ namespace support {
 // mounted.
 std::string MountedVolume(int gib);
 
+// The volume of 1 MiB, in the same form; empty when it is not mounted.
+std::string MountedMebibyteVolume();
+
 // The separator of the platform's paths.
 char Separator();
 

@@ -1,0 +1,139 @@
+// Data of a copy on Linux: a clone where the file system shares blocks
+// between files, else the kernel's copy of the data regions only, so that
+// the holes of a sparse file stay holes, else reads and writes through a
+// buffer. Each step falls back to the next where the system says it cannot
+// do it for these two files.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <limits>
+
+#include "copy_data.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kKernelChunk = std::size_t{1} << 30;
+constexpr off_t kToTheEnd = std::numeric_limits<off_t>::max();
+
+// The answers of a step that cannot serve these two files, rather than
+// failing to.
+bool Unsupported(int error)
+{
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL ||
+           error == ENOTTY || error == EBADF || error == EPERM;
+}
+
+bool WriteAll(int to, const unsigned char *bytes, std::size_t count, off_t at)
+{
+    while (count > 0) {
+        ssize_t written = pwrite(to, bytes, count, at);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += written;
+        at += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Through a buffer, from `at` up to `end` or the end of the file.
+bool CopyThroughBuffer(int from, int to, off_t at, off_t end)
+{
+    unsigned char buffer[65536];
+    while (at < end) {
+        std::size_t wanted = static_cast<std::size_t>(end - at) < sizeof buffer
+                                 ? static_cast<std::size_t>(end - at)
+                                 : sizeof buffer;
+        ssize_t got = pread(from, buffer, wanted, at);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (!WriteAll(to, buffer, static_cast<std::size_t>(got), at))
+            return false;
+        at += got;
+    }
+    return true;
+}
+
+// The bytes from `at` up to `end` or the end of the file, by the kernel's
+// copy where it can.
+bool CopyRange(int from, int to, off_t at, off_t end)
+{
+    while (at < end) {
+        std::size_t wanted = static_cast<std::size_t>(end - at) < kKernelChunk
+                                 ? static_cast<std::size_t>(end - at)
+                                 : kKernelChunk;
+        off_t in = at, out = at;
+        ssize_t copied = copy_file_range(from, &in, to, &out, wanted, 0);
+        if (copied == 0)
+            return true;
+        if (copied < 0) {
+            if (errno == EINTR)
+                continue;
+            if (!Unsupported(errno))
+                return false;
+            return CopyThroughBuffer(from, to, at, end);
+        }
+        at += copied;
+    }
+    return true;
+}
+
+// Only the data regions; the length set at the end makes the last hole.
+bool CopyDataRegions(int from, off_t length, int to)
+{
+    off_t at = 0;
+    while (at < length) {
+        off_t data = lseek(from, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break;
+            if (!Unsupported(errno))
+                return false;
+            data = at;  // no map of the regions: all of it is data
+        }
+        off_t hole = lseek(from, data, SEEK_HOLE);
+        if (hole < 0) {
+            if (!Unsupported(errno))
+                return false;
+            hole = length;
+        }
+        if (!CopyRange(from, to, data, hole))
+            return false;
+        at = hole;
+    }
+    return ftruncate(to, length) == 0;
+}
+
+}  // namespace
+
+bool CopyFileData(int from, const struct stat &status, int to)
+{
+    if (ioctl(to, FICLONE, from) == 0)
+        return true;
+    if (!Unsupported(errno))
+        return false;
+    // Files of /proc and the like report no length yet have content: they
+    // are read until they end.
+    if (status.st_size == 0)
+        return CopyThroughBuffer(from, to, 0, kToTheEnd);
+    // A file with fewer blocks than its length has holes; the others are
+    // copied whole, which saves asking where their data lies.
+    if (status.st_blocks < status.st_size / 512)
+        return CopyDataRegions(from, status.st_size, to);
+    return CopyRange(from, to, 0, kToTheEnd);
+}
+
+}  // namespace platform

@@ -1,0 +1,528 @@
+// The Linux copy: what it keeps, when it replaces a destination whole and
+// when it writes into it, and what a failure or a kill leaves. The Windows
+// build calls the system's copy, which Wine tests for itself.
+#ifndef _WIN32
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/os.h"
+#include "support/temp_dir.h"
+#include "support/volumes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const std::string &directory)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat Status(const std::string &path)
+{
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    return status;
+}
+
+// Whether two files hold the same bytes, read a MiB at a time.
+bool SameContent(const std::string &a, const std::string &b)
+{
+    int first = open(a.c_str(), O_RDONLY), second = open(b.c_str(), O_RDONLY);
+    std::vector<char> one(1 << 20), two(1 << 20);
+    bool same = first >= 0 && second >= 0;
+    for (ssize_t got = 1; same && got > 0;) {
+        got = read(first, one.data(), one.size());
+        same = got >= 0 && read(second, two.data(), two.size()) == got &&
+               std::memcmp(one.data(), two.data(), static_cast<std::size_t>(got)) == 0;
+    }
+    close(first);
+    close(second);
+    return same;
+}
+
+// An open file of the old destination: what it reads after the copy tells
+// whether the copy wrote into that file or replaced it with another.
+class Held {
+public:
+    explicit Held(const std::string &path) : descriptor_(open(path.c_str(), O_RDONLY)) {}
+    ~Held() { close(descriptor_); }
+    std::string Content() const
+    {
+        std::string bytes(4096, '\0');
+        ssize_t got = pread(descriptor_, bytes.data(), bytes.size(), 0);
+        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        return bytes;
+    }
+
+private:
+    int descriptor_;
+};
+
+TEST(PosixCopy, KeepsPermissionsAndModificationTime)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target";
+    struct Case {
+        std::string content;
+        unsigned mode;
+    } cases[] = {{"short", 0644}, {std::string(3 << 20, 'x'), 0750}, {"", 0400}, {"r", 0604}};
+    for (const Case &c : cases) {
+        fs::remove(source);
+        ASSERT_TRUE(support::WriteFile(source, c.content));
+        chmod(source.c_str(), c.mode);
+        const timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
+        ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+        EXPECT_NE(platform::CopyFileReplacing(source.c_str(), target.c_str()), 0) << c.mode;
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.mode;
+        EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec) << c.mode;
+        EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec) << c.mode;
+        EXPECT_EQ(support::ReadFile(target) == c.content, true) << c.mode;
+        EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"source", "target"}));
+    }
+}
+
+TEST(PosixCopy, OntoItselfUnderAnySpellingFailsAndChangesNothing)
+{
+    support::TempDir temp;
+    fs::create_directory(temp / "d");
+    const std::string file = temp / "d" + "/file";
+    ASSERT_TRUE(support::WriteFile(file, "precious"));
+    ASSERT_EQ(link(file.c_str(), (temp / "hard").c_str()), 0);
+    fs::create_symlink(file, temp / "soft");
+    std::string backslashed = file;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    const std::string spellings[] = {
+        file, backslashed, temp.path() + "/d/./file", temp.path() + "//d//file",
+        temp.path() + "/d/../d/file", temp / "hard", temp / "soft",
+    };
+    for (const std::string &spelling : spellings) {
+        errno = 0;
+        EXPECT_EQ(platform::CopyFileReplacing(file.c_str(), spelling.c_str()), 0) << spelling;
+        EXPECT_NE(errno, 0) << spelling;
+        EXPECT_EQ(platform::CopyFileReplacing(spelling.c_str(), file.c_str()), 0) << spelling;
+        EXPECT_EQ(support::ReadFile(file), "precious") << spelling;
+    }
+    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"d", "hard", "soft"}));
+    EXPECT_EQ(Names(temp / "d"), (std::vector<std::string>{"file"}));
+}
+
+TEST(PosixCopy, RefusalsLeaveTheDestinationWhole)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target";
+    ASSERT_TRUE(support::WriteFile(source, "new"));
+    fs::create_directory(temp / "dir");
+    // Neither end of a FIFO waits for the other side.
+    ASSERT_EQ(mkfifo((temp / "fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string from, to;
+        int error;
+    } cases[] = {
+        {temp / "missing", target, ENOENT},
+        {temp / "dir", target, EISDIR},
+        {"/dev/zero", target, EINVAL},
+        {temp / "fifo", target, EINVAL},
+        {source, temp / "fifo", EINVAL},
+        {source, temp / "dir", EISDIR},
+        {source, "/dev/null", EINVAL},
+        {source, "C:" + target, ENOENT},
+        {"\\\\srv\\shr\\x", target, ENOENT},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(support::WriteFile(target, "old"));
+        errno = 0;
+        EXPECT_FALSE(platform::CopyFileReplacing(c.from.c_str(), c.to.c_str())) << c.from;
+        EXPECT_EQ(errno, c.error) << c.from << " -> " << c.to;
+        EXPECT_EQ(support::ReadFile(target), "old") << c.from;
+        EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"dir", "fifo", "source", "target"}))
+            << c.from;
+        EXPECT_TRUE(fs::is_empty(temp / "dir")) << c.from;
+    }
+}
+
+// A copy that fails part-way, for want of room: a limit on the size of
+// the files this process may write makes every write past it fail.
+TEST(PosixCopy, AFailedWriteLeavesNoPartialFileAndTheOldDestinationWhole)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", fresh = temp / "fresh", old = temp / "old";
+    ASSERT_TRUE(support::WriteFile(source, std::string(256 * 1024, 's')));
+    ASSERT_TRUE(support::WriteFile(old, "old"));
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
+    int ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(toFresh, 0);
+    EXPECT_EQ(ontoOld, 0);
+    EXPECT_EQ(support::ReadFile(old), "old");
+    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"old", "source"}));
+}
+
+TEST(PosixCopy, FilesTheKernelCannotSizeAreStillCopied)
+{
+    // /proc files report no size, so the kernel's copy sees nothing to copy.
+    support::TempDir temp;
+    const std::string target = temp / "cmdline";
+    ASSERT_NE(platform::CopyFileReplacing("/proc/self/cmdline", target.c_str()), 0);
+    const std::string copied = support::ReadFile(target);
+    EXPECT_FALSE(copied.empty());
+    EXPECT_EQ(copied, support::ReadFile("/proc/self/cmdline"));
+}
+
+
+// Which destinations are replaced whole (a new file takes the name, so an
+// open old file keeps its old content) and which are written in place (the
+// same file, so every other name and every holder sees the new content).
+TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
+{
+    support::TempDir temp;
+    fs::create_directory(temp / "elsewhere");
+    const std::string source = temp / "source", target = temp / "target";
+    const std::string real = temp / "elsewhere" + "/real";
+    ASSERT_TRUE(support::WriteFile(source, "new"));
+    enum Shape { Plain, SecondName, Link, RelativeLinks, Attribute };
+    struct Case {
+        const char *what;
+        Shape shape;
+        bool whole;
+    } cases[] = {
+        {"a file with one name", Plain, true},
+        {"a file with a second name", SecondName, false},
+        {"a link to a file in another directory", Link, true},
+        {"relative links to a file", RelativeLinks, true},
+        {"a file with an extended attribute", Attribute, false},
+    };
+    for (const Case &c : cases) {
+        fs::remove(target);
+        fs::remove(temp / "other");
+        fs::remove(temp / "hop");
+        fs::remove(real);
+        std::string file = target;  // the file that holds the content
+        if (c.shape == Link || c.shape == RelativeLinks)
+            file = real;
+        ASSERT_TRUE(support::WriteFile(file, "old")) << c.what;
+        if (c.shape == SecondName) {
+            ASSERT_EQ(link(file.c_str(), (temp / "other").c_str()), 0);
+        }
+        if (c.shape == Link)
+            fs::create_symlink(real, target);
+        if (c.shape == RelativeLinks) {
+            fs::create_symlink("elsewhere/real", temp / "hop");
+            fs::create_symlink("hop", target);
+        }
+        if (c.shape == Attribute &&
+            setxattr(file.c_str(), "user.morvex", "kept", 4, 0) != 0) {
+            std::printf("[ note     ] %s not tried: no user attributes here (%s)\n", c.what,
+                        std::strerror(errno));
+            continue;
+        }
+        const ino_t before = Status(file).st_ino;
+        Held old(file);
+        ASSERT_TRUE(platform::CopyFileReplacing(source.c_str(), target.c_str())) << c.what;
+        EXPECT_EQ(support::ReadFile(target), "new") << c.what;
+        EXPECT_EQ(support::ReadFile(file), "new") << c.what;
+        EXPECT_EQ(old.Content(), c.whole ? "old" : "new") << c.what;
+        EXPECT_EQ(Status(file).st_ino != before, c.whole) << c.what;
+        if (c.shape == SecondName) {
+            EXPECT_EQ(support::ReadFile(temp / "other"), "new") << c.what;
+        }
+        if (c.shape == Link || c.shape == RelativeLinks) {
+            EXPECT_TRUE(fs::is_symlink(target)) << c.what << ": the link stays a link";
+        }
+        if (c.shape == Attribute) {
+            char value[8] = {};
+            EXPECT_EQ(getxattr(file.c_str(), "user.morvex", value, sizeof value), 4) << c.what;
+            EXPECT_STREQ(value, "kept") << c.what;
+        }
+        EXPECT_EQ(Names(temp / "elsewhere"),
+                  (file == real ? std::vector<std::string>{"real"} : std::vector<std::string>{}))
+            << c.what << ": no temporary left";
+    }
+}
+
+TEST(PosixCopy, ALinkToNothingIsNotWrittenThrough)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target";
+    ASSERT_TRUE(support::WriteFile(source, "new"));
+    fs::create_directory(temp / "d");
+    fs::create_symlink(temp / "d" + "/planted", target);
+    errno = 0;
+    EXPECT_FALSE(platform::CopyFileReplacing(source.c_str(), target.c_str()));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_TRUE(fs::is_empty(temp / "d"));
+}
+
+TEST(PosixCopy, AnotherOwnersFileKeepsItsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another owner needs root";
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target";
+    ASSERT_TRUE(support::WriteFile(source, "new"));
+    chmod(source.c_str(), 0644);
+    ASSERT_TRUE(support::WriteFile(target, "old"));
+    ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    chmod(target.c_str(), 0640);
+    Held old(target);
+    ASSERT_TRUE(platform::CopyFileReplacing(source.c_str(), target.c_str()));
+    struct stat after = Status(target);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 0777, 0644u) << "the source's bits, as every copy gets them";
+    EXPECT_EQ(support::ReadFile(target), "new");
+    EXPECT_EQ(old.Content(), "old") << "replaced whole: the owner could be kept";
+}
+
+// The morvex tool as user 65534 (nobody): the rights of each destination
+// decide, as they do for cp.
+TEST(PosixCopy, AnUnprivilegedCallerCopiesOnlyWhereItMayWrite)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "dropping to user 65534 with setpriv needs root";
+    const std::string tool = fs::read_symlink("/proc/self/exe").parent_path() / "morvex";
+    if (!fs::exists(tool))
+        GTEST_SKIP() << "no morvex tool beside the tests at " << tool;
+    support::TempDir temp;
+    chmod(temp.path().c_str(), 0777);
+    fs::create_directory(temp / "closed");  // root's, not writable by nobody
+    chmod((temp / "closed").c_str(), 0755);
+    const std::string source = temp / "source";
+    ASSERT_TRUE(support::WriteFile(source, "new"));
+    chmod(source.c_str(), 0644);
+    struct Case {
+        const char *what;
+        std::string target;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;  // 0: no destination
+        bool copies;
+        bool sameFile;
+    } cases[] = {
+        {"root's file", temp / "rootcfg", 0, 0, 0644, false, true},
+        {"its own read-only file", temp / "mine", 65534, 65534, 0444, false, true},
+        {"its own file in root's directory", temp / "closed" + "/mine", 65534, 65534, 0644, true, true},
+        {"root's file its group may write", temp / "shared", 0, 65534, 0664, true, true},
+        {"no destination", temp / "fresh", 0, 0, 0, true, false},
+    };
+    for (const Case &c : cases) {
+        if (c.mode != 0) {
+            ASSERT_TRUE(support::WriteFile(c.target, "old")) << c.what;
+            ASSERT_EQ(chown(c.target.c_str(), c.owner, c.group), 0) << c.what;
+            ASSERT_EQ(chmod(c.target.c_str(), c.mode), 0) << c.what;
+        }
+        const struct stat before = Status(c.target);
+        const char *argv[] = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                              tool.c_str(), "copy", source.c_str(), c.target.c_str(), nullptr};
+        pid_t child;
+        ASSERT_EQ(posix_spawnp(&child, "setpriv", nullptr, nullptr, const_cast<char **>(argv), environ), 0)
+            << "setpriv";
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        if (WEXITSTATUS(status) == 127)
+            GTEST_SKIP() << "setpriv could not run the tool";
+        EXPECT_EQ(WEXITSTATUS(status) == 0, c.copies) << c.what;
+        EXPECT_EQ(support::ReadFile(c.target), c.copies ? "new" : "old") << c.what;
+        const struct stat after = Status(c.target);
+        if (c.mode != 0) {
+            EXPECT_EQ(after.st_uid, c.owner) << c.what;
+            EXPECT_EQ(after.st_gid, c.group) << c.what;
+        }
+        if (c.sameFile) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": written in place or not at all";
+        }
+        if (c.owner != 65534 && c.mode != 0) {
+            EXPECT_EQ(after.st_mode & 0777, c.mode) << c.what << ": only the owner sets the bits";
+        }
+    }
+    EXPECT_EQ(Names(temp.path()),
+              (std::vector<std::string>{"closed", "fresh", "mine", "rootcfg", "shared", "source"}));
+    EXPECT_EQ(Names(temp / "closed"), (std::vector<std::string>{"mine"}));
+}
+
+// Holes are not written: a file of 64 MiB with three pieces of data copies
+// into about as many blocks as it holds, and a trailing hole keeps the size.
+TEST(PosixCopy, ASparseFileStaysSparse)
+{
+    support::TempDir temp;
+    const std::string source = temp / "sparse", target = temp / "copy", linked = temp / "linked";
+    const off_t size = 64 << 20;
+    const std::string piece(4096, 'd');
+    int descriptor = open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(descriptor, 0);
+    for (off_t at : {off_t{0}, off_t{20 << 20}, off_t{40 << 20}})
+        ASSERT_EQ(pwrite(descriptor, piece.data(), piece.size(), at), 4096);
+    ASSERT_EQ(ftruncate(descriptor, size), 0);
+    close(descriptor);
+    if (Status(source).st_blocks * 512 >= size)
+        GTEST_SKIP() << "this file system does not keep holes";
+    // A destination with a second name is written in place, by the same rule.
+    ASSERT_TRUE(support::WriteFile(target, std::string(1 << 20, 'o')));
+    ASSERT_EQ(link(target.c_str(), linked.c_str()), 0);
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1)
+            fs::remove(target);
+        ASSERT_TRUE(platform::CopyFileReplacing(source.c_str(), target.c_str())) << run;
+        const struct stat copied = Status(target);
+        EXPECT_EQ(copied.st_size, size) << run;
+        EXPECT_LE(copied.st_blocks * 512, 1 << 20) << run << ": holes were written";
+        EXPECT_TRUE(SameContent(target, source)) << run;
+    }
+    EXPECT_EQ(Status(linked).st_size, size) << "the second name sees the copy";
+}
+
+// Killed in the middle of a large copy, the copy leaves no file under the
+// destination's name (nor a partial one), and an old destination whole.
+TEST(PosixCopy, KilledMidwayLeavesNoPartialFile)
+{
+    support::TempDir temp;
+    const std::string source = temp / "large", target = temp / "target";
+    {
+        int descriptor = open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(descriptor, 0);
+        const std::string chunk(1 << 20, 'l');
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(write(descriptor, chunk.data(), chunk.size()), 1 << 20);
+        close(descriptor);
+    }
+    for (bool existing : {false, true}) {
+        fs::remove(target);
+        if (existing) {
+            ASSERT_TRUE(support::WriteFile(target, "old"));
+        }
+        bool caught = false;
+        for (int attempt = 0; attempt < 10 && !caught; ++attempt) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+                _exit(platform::CopyFileReplacing(source.c_str(), target.c_str()) ? 0 : 1);
+            // Killed once its new file holds data: that file has no name.
+            const std::string fds = "/proc/" + std::to_string(child) + "/fd";
+            for (int poll = 0; poll < 20000 && !caught; ++poll) {
+                std::error_code error;
+                for (const auto &entry : fs::directory_iterator(fds, error)) {
+                    std::error_code ignored;
+                    const std::string to = fs::read_symlink(entry.path(), ignored).string();
+                    struct stat status {};
+                    if (to.rfind(temp.path(), 0) == 0 && to.find(" (deleted)") != std::string::npos &&
+                        stat(entry.path().c_str(), &status) == 0 && status.st_size > 0) {
+                        kill(child, SIGKILL);
+                        caught = true;
+                        break;
+                    }
+                }
+                if (error)
+                    break;  // the child is gone
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (!caught) {
+                fs::remove(target);
+                if (existing) {
+                    ASSERT_TRUE(support::WriteFile(target, "old"));
+                }
+            }
+        }
+        if (!caught)
+            GTEST_SKIP() << "every copy finished before it could be killed";
+        EXPECT_EQ(Names(temp.path()), existing ? (std::vector<std::string>{"large", "target"})
+                                               : std::vector<std::string>{"large"})
+            << (existing ? "over an old file" : "to a new name");
+        if (existing) {
+            EXPECT_EQ(support::ReadFile(target), "old");
+        }
+    }
+}
+// Two processes copy to one name on a volume of 1 MiB: one a file of 2 MB,
+// which runs out of room, one of 10 KB. The failing copy never removes
+// what the other made: whenever the small copy succeeds, its file stays.
+TEST(SmallVolume, AFailingCopyRemovesNothingItDidNotCreate)
+{
+    const std::string volume = support::MountedMebibyteVolume();
+    if (volume.empty())
+        GTEST_SKIP() << "no 1 MiB volume mounted (mounting needs root)";
+    support::TempDir temp;
+    const std::string large = temp / "large", small = temp / "small";
+    const std::string smallContent(10000, 's');
+    ASSERT_TRUE(support::WriteFile(large, std::string(2000000, 'l')));
+    ASSERT_TRUE(support::WriteFile(small, smallContent));
+    const std::string target = volume + "/target";
+    int smallSucceeded = 0;
+    for (int round = 0; round < 40; ++round) {
+        fs::remove(target);
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0) {
+                close(gate[1]);
+                char go;
+                if (read(gate[0], &go, 1) != 0)
+                    _exit(3);
+                // The large copy sets off first in half of the rounds.
+                if ((i == 1) == (round % 2 == 0))
+                    usleep(500);
+                const std::string &from = i == 0 ? large : small;
+                _exit(platform::CopyFileReplacing(from.c_str(), target.c_str()) ? 0 : errno == ENOSPC ? 1 : 2);
+            }
+        }
+        close(gate[0]);
+        close(gate[1]);
+        int results[2];
+        for (int i = 0; i < 2; ++i) {
+            int status = 0;
+            ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
+            ASSERT_TRUE(WIFEXITED(status));
+            results[i] = WEXITSTATUS(status);
+        }
+        EXPECT_EQ(results[0], 1) << "round " << round << ": the large copy fails for want of room";
+        EXPECT_TRUE(results[1] == 0 || results[1] == 1) << "round " << round;
+        if (results[1] == 0) {
+            ++smallSucceeded;
+            EXPECT_EQ(support::ReadFile(target), smallContent) << "round " << round;
+        } else {
+            EXPECT_FALSE(fs::exists(target)) << "round " << round;
+        }
+        EXPECT_EQ(Names(volume).size(), fs::exists(target) ? 2u : 1u)
+            << "round " << round << ": only the marker and the copy";
+    }
+    EXPECT_GT(smallSucceeded, 0);
+    fs::remove(target);
+}
+
+}  // namespace
+#endif
