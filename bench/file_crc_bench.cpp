@@ -230,6 +230,13 @@ void Text_ReadOnly(benchmark::State &state)
     OverBigFile(state, Files().text, ReadOnly);
 }
 
+// The same text file in binary mode: the ratio is what text mode costs.
+void Text_BinaryMode(benchmark::State &state)
+{
+    BinaryDefault binary;
+    OverBigFile(state, Files().text, WithUtl);
+}
+
 template <class Contender>
 void OverSmallFiles(benchmark::State &state, Contender contender)
 {
@@ -261,6 +268,7 @@ BENCHMARK(Binary_ReadOnly)->Name("FileCRC_binary/read loop alone")->UseRealTime(
 BENCHMARK(Binary_Boost)->Name("FileCRC_binary/read loop+boost::crc_16_type")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Text_Utl)->Name("FileCRC_text/UtlFileCRC")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Text_ReadOnly)->Name("FileCRC_text/read loop alone")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Text_BinaryMode)->Name("FileCRC_text/binary mode: UtlFileCRC")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SmallFiles_Utl)->Name("FileCRC_10000_files_of_4KiB/UtlFileCRC")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SmallFiles_ReadOnly)->Name("FileCRC_10000_files_of_4KiB/open+read loop+close")->UseRealTime()->Unit(benchmark::kMillisecond);
 
