@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fake/fake_os.h"
+#include "morvex.h"
 #include "strings/mbstring.h"
 
 namespace {
@@ -57,6 +58,29 @@ TEST_F(DoubleByteCodePage, CopiesNeverSplitACharacter)
     EXPECT_STREQ(buffer, "ab");
     char upper[] = "a\x81" "a";
     EXPECT_STREQ(platform::_mbsupr(upper), "A\x81" "a");
+}
+
+// Past the plain loop's first bytes the copies take runs of single-byte
+// characters whole; a character that follows such a run still goes whole
+// or not at all.
+TEST_F(DoubleByteCodePage, CopiesOfLongTextsNeverSplitACharacter)
+{
+    for (std::size_t plain = 0; plain <= 70; ++plain) {
+        const std::string text = std::string(plain, 'a') + "\x81x" + "yz";
+        for (std::size_t count = 0; count <= plain + 5; ++count) {
+            std::string expected = text.substr(0, count < plain ? count : plain);
+            if (count >= plain + 2)
+                expected = text.substr(0, count < text.size() ? count : text.size());
+            char buffer[80] = "";
+            platform::_mbsnbcat(buffer, text.c_str(), count);
+            EXPECT_EQ(std::string(buffer), expected) << plain << " plain bytes, count " << count;
+        }
+    }
+    char block[289];
+    UtlBuildBlock((std::string(31, 'n') + "\x81x").c_str(), (std::string(254, 'd') + "\x81x").c_str(), block);
+    EXPECT_EQ(std::string(block), std::string(31, 'n') + "|" + std::string(254, 'd'));
+    UtlBuildBlock((std::string(30, 'n') + "\x81x").c_str(), (std::string(253, 'd') + "\x81x").c_str(), block);
+    EXPECT_EQ(std::string(block), std::string(30, 'n') + "\x81x|" + std::string(253, 'd') + "\x81x");
 }
 
 }  // namespace
