@@ -85,6 +85,21 @@ snapshot() {
 # The scenarios: setup_NAME fills dir, call_NAME is the command line,
 # extra_NAME more strace options for both runs (another call that always
 # fails, say).
+# Source data of several read blocks, CR LF pairs across their ends and no
+# Ctrl-Z, so that text mode reads it all.
+make_source() {
+    awk 'BEGIN { for (i = 0; i < 20000; i++) printf "line %05d of the source\r\n", i }' >"$dir/src"
+    touch -d '2020-02-29 12:00:00' "$dir/src"
+}
+
+setup_crc_check() {
+    make_source
+    printf '%s  %s\n' "$(cd "$base/run" && "$tool" crc "$dir/src" | cut -c1-4)" "$dir/src" >"$dir/list"
+    touch -d '2020-02-29 12:00:00' "$dir/list"
+}
+call_crc_check=(crc --check "$dir/list")
+extra_crc_check=()
+
 setup_mkdir() { mkdir "$dir/there"; }
 call_mkdir=(mkdir "$dir/there/a/b/c")
 extra_mkdir=()
@@ -179,7 +194,7 @@ run_scenario() {
         "worked around:${worked_around:- none}"
 }
 
-for scenario in mkdir free; do
+for scenario in crc_check mkdir free; do
     run_scenario "$scenario"
 done
 
