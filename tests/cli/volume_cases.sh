@@ -3,19 +3,19 @@ expect_help free
 expect_help lfn
 
 # Free space moves while the test runs: the answer must lie between the
-# figures before and after, saturated at 4 GiB.
-free_bytes() {
-    local blocks size
-    read -r blocks size < <(stat -f -c '%f %S' .)
-    local bytes=$((blocks * size))
-    [ "$bytes" -gt 4294967295 ] && bytes=4294967295
-    echo "$bytes"
+# figures before and after, saturated at 4 GiB. The Linux build counts every
+# free block; Wine was seen to hand the Windows build only the blocks free to
+# the caller, without those kept for root, so under Wine either counts.
+saturated() {
+    [ "$1" -gt 4294967295 ] && echo 4294967295 || echo "$1"
 }
-before=$(free_bytes)
+read -r free1 available1 size < <(stat -f -c '%f %a %S' .)
 answer=$(run_tool free . 2>/dev/null | tr -d '\r')
-after=$(free_bytes)
-low=$before high=$after
-[ "$low" -gt "$high" ] && low=$after high=$before
+read -r free2 available2 size < <(stat -f -c '%f %a %S' .)
+counts="$free1 $free2"
+[ -n "$emulator" ] && counts="$counts $available1 $available2"
+low=$(saturated $(($(printf '%s\n' $counts | sort -n | head -n 1) * size)))
+high=$(saturated $(($(printf '%s\n' $counts | sort -n | tail -n 1) * size)))
 last_call='free .'
 if [ "$answer" -lt "$low" ] || [ "$answer" -gt "$high" ]; then
     fail "free space $answer, outside $low to $high"
