@@ -34,17 +34,21 @@ ssize_t ReadSome(int fd, unsigned char *buffer, std::size_t count)
 
 // A CR that ends a block needs the byte after it: an LF makes the pair one
 // LF, anything else is held for the next block. A read-ahead that finds the
-// end, or fails, leaves the CR as it is; a failure comes back on the next
-// read, which the caller sees.
-void ResolveCrAtBlockEnd(platform::FileReader &reader, unsigned char &last)
+// end leaves the CR as it is. One that fails fails the block: a fault that
+// does not come back on the next read would else let the LF through.
+bool ResolveCrAtBlockEnd(platform::FileReader &reader, unsigned char &last)
 {
     unsigned char next;
-    if (ReadSome(reader.descriptor, &next, 1) != 1)
-        return;
+    ssize_t got = ReadSome(reader.descriptor, &next, 1);
+    if (got < 0)
+        return false;
+    if (got == 0)
+        return true;
     if (next == kLf)
         last = kLf;
     else
         reader.pending = next;
+    return true;
 }
 
 int ReadText(platform::FileReader &reader, unsigned char *buffer, std::size_t size)
@@ -58,18 +62,22 @@ int ReadText(platform::FileReader &reader, unsigned char *buffer, std::size_t si
     ssize_t got = 0;
     if (held < size) {
         got = ReadSome(reader.descriptor, buffer + held, size - held);
-        // A failure after the held byte delivers that byte now and is met
-        // again on the next read.
-        if (got < 0 && held == 0)
+        // The held byte stays held: were it a CR, delivered alone it could
+        // not meet the LF that the next read may bring.
+        if (got < 0) {
+            if (held > 0)
+                reader.pending = buffer[0];
             return -1;
+        }
     }
     std::size_t count = held + (got > 0 ? static_cast<std::size_t>(got) : 0);
     if (count == 0)
         return 0;
-    const bool endOfFile = held < size && got <= 0;
+    const bool endOfFile = held < size && got == 0;
     std::size_t out = platform::DropCrBeforeLf(buffer, count, platform::TextModeWidth(), reader.ended);
-    if (!reader.ended && !endOfFile && buffer[out - 1] == kCr)
-        ResolveCrAtBlockEnd(reader, buffer[out - 1]);
+    if (!reader.ended && !endOfFile && buffer[out - 1] == kCr &&
+        !ResolveCrAtBlockEnd(reader, buffer[out - 1]))
+        return -1;
     return static_cast<int>(out);
 }
 
@@ -88,10 +96,14 @@ bool OpenFileReader(const char *path, FileReader &reader)
         return false;
     // An empty read is the cheapest question the kernel answers for a
     // directory (EISDIR); a file answers 0. Windows does not open one.
+    // Any other failure keeps its own errno.
     unsigned char probe;
     if (::read(fd, &probe, 0) < 0) {
+        if (errno == EISDIR)
+            errno = EACCES;
+        int error = errno;
         ::close(fd);
-        errno = EACCES;
+        errno = error;
         return false;
     }
     reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1};

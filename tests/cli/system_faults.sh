@@ -92,6 +92,24 @@ make_source() {
     touch -d '2020-02-29 12:00:00' "$dir/src"
 }
 
+setup_crc() { make_source; }
+call_crc=(crc "$dir/src")
+extra_crc=()
+
+# Text mode where it is hardest: a CR LF split by the end of the first read
+# block, a CR without LF ending the second, and data after a Ctrl-Z.
+setup_crc_text() {
+    {
+        head -c 65535 /dev/zero | tr '\0' a
+        printf '\r\n'
+        head -c 65534 /dev/zero | tr '\0' b
+        printf '\rcc\032after the end'
+    } >"$dir/src"
+    touch -d '2020-02-29 12:00:00' "$dir/src"
+}
+call_crc_text=(crc "$dir/src")
+extra_crc_text=()
+
 setup_crc_check() {
     make_source
     printf '%s  %s\n' "$(cd "$base/run" && "$tool" crc "$dir/src" | cut -c1-4)" "$dir/src" >"$dir/list"
@@ -194,7 +212,7 @@ run_scenario() {
         "worked around:${worked_around:- none}"
 }
 
-for scenario in crc_check mkdir free; do
+for scenario in crc crc_text crc_check mkdir free; do
     run_scenario "$scenario"
 done
 
