@@ -244,8 +244,12 @@ Outcome CreateMissing(int source, const struct stat &sourceStatus, const char *t
         done = file.name[0] == '\0' ? LinkUnnamed(file.descriptor, to) : LinkNamed(file, to);
         taken = !done && errno == EEXIST;
     }
-    if (!CloseNewFile(file, false))
+    // A close that fails may be a network file system's last word on the
+    // data: the name made just before goes again.
+    if (!CloseNewFile(file, false) && done) {
+        UnlinkKeepingErrno(to);
         done = false;
+    }
     return done ? Outcome::Done : taken ? Outcome::NotKept : Outcome::Failed;
 }
 
@@ -291,10 +295,14 @@ Outcome ReplaceWhole(int source, const struct stat &sourceStatus, const char *re
         else
             outcome = Outcome::Failed;
     }
+    // Closed before it takes the old file's place: a close that fails (a
+    // network file system's last word on the data) leaves the old file.
+    if (close(file.descriptor) != 0 && outcome == Outcome::Done)
+        outcome = Outcome::Failed;
     if (outcome == Outcome::Done && rename(file.name, real) != 0)
         outcome = errno == EPERM || errno == EACCES ? Outcome::NotKept : Outcome::Failed;
-    if (!CloseNewFile(file, outcome == Outcome::Done) && outcome == Outcome::Done)
-        outcome = Outcome::Failed;
+    if (outcome != Outcome::Done && file.name[0] != '\0')
+        UnlinkKeepingErrno(file.name);
     return outcome;
 }
 
@@ -338,10 +346,13 @@ bool CopyOver(int source, const struct stat &sourceStatus, const char *to)
     if (ReplaceableWhole(descriptor, old) && FollowFinalLinks(to, real, wasLink) &&
         (!wasLink || (stat(real, &found) == 0 && SameFile(found, old))))
         outcome = ReplaceWhole(source, sourceStatus, real, old);
-    if (outcome == Outcome::NotKept)
-        done = WriteInPlace(source, sourceStatus, descriptor);
-    else
-        done = outcome == Outcome::Done;
+    if (outcome != Outcome::NotKept) {
+        // Nothing was written through this descriptor: its close has
+        // nothing to tell about a file that is no longer there.
+        CloseKeepingErrno(descriptor);
+        return outcome == Outcome::Done;
+    }
+    done = WriteInPlace(source, sourceStatus, descriptor);
     if (close(descriptor) != 0)
         done = false;
     return done;

@@ -92,6 +92,24 @@ make_source() {
     touch -d '2020-02-29 12:00:00' "$dir/src"
 }
 
+setup_copy_new() { make_source; }
+call_copy_new=(copy "$dir/src" "$dir/new")
+extra_copy_new=()
+
+setup_copy_over() {
+    make_source
+    printf 'the old destination\n' >"$dir/old"
+    chmod 600 "$dir/old"
+    touch -d '2021-03-01 12:00:00' "$dir/old"
+}
+call_copy_over=(copy "$dir/src" "$dir/old")
+extra_copy_over=()
+
+# Without the kernel's copy, the copy reads and writes.
+setup_copy_by_reads() { make_source; }
+call_copy_by_reads=(copy "$dir/src" "$dir/new")
+extra_copy_by_reads=(-e inject=copy_file_range:error=ENOSYS)
+
 setup_crc() { make_source; }
 call_crc=(crc "$dir/src")
 extra_crc=()
@@ -212,7 +230,7 @@ run_scenario() {
         "worked around:${worked_around:- none}"
 }
 
-for scenario in crc crc_text crc_check mkdir free; do
+for scenario in copy_new copy_over copy_by_reads crc crc_text crc_check mkdir free; do
     run_scenario "$scenario"
 done
 
