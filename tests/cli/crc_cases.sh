@@ -41,6 +41,14 @@ last_call='crc <crlf'
 [ "$(crc_of <crlf)" = "$(crc_of --binary lf)" ] || fail "text mode does not read CR LF from stdin as LF"
 [ "$(crc_of -b - <crlf)" = "$(crc_of --binary crlf)" ] || fail "binary mode changes stdin"
 [ "$(crc_of <big_crlf)" = "$(crc_of --binary big_lf)" ] || fail "stdin over blocks differs"
+# A pipe is read as it comes: a CR that ends one read block and what
+# follows it in the next, and a Ctrl-Z with data behind it in a later write.
+{ head -c 65535 /dev/zero | tr '\0' 'x'; printf '\rz'; } >cr_at_block_end
+last_call='crc <pipe'
+[ "$(crc_of < <(cat big_crlf))" = "$(crc_of --binary big_lf)" ] || fail "a pipe's CR LF across blocks is not one LF"
+[ "$(crc_of < <(cat cr_at_block_end))" = "$(crc_of cr_at_block_end)" ] || fail "a pipe loses the byte after a CR at a block end"
+[ "$(crc_of < <(printf 'before\032'; sleep 0.2; printf 'after'))" = "$(crc_of --binary head)" ] ||
+    fail "a pipe reads on after a Ctrl-Z"
 # Wine gives a process without stdin a descriptor of its own there.
 expect 1 '' crc <&-
 stderr_has 'cannot read standard input: '
