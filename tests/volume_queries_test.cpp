@@ -5,6 +5,7 @@
 // time as a program of the 9x family.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,22 @@ unsigned int ClusterFigureOfRoot(const char *path)
     if (!GetRootPath(path, root) || !platform::GetDiskFreeSpaceA(root, &sectors, &bytes, &free, &total))
         return 0;
     return Saturated(std::uint64_t{sectors} * bytes * free);
+}
+
+// The library's figure against the system's for a volume that other
+// programs may be writing to (under Wine the current drive and the root of
+// a missing directory are the host's root volume): the figure is read just
+// before and just after the library's call, and the library's answer lies
+// between the two; on a quiet volume they are one and the answer equals it.
+template <class Reference>
+void ExpectFreeSpaceBetweenReadings(const char *path, Reference reference)
+{
+    const unsigned int before = reference();
+    const unsigned int got = UtlGetDiskFreeSpace(path);
+    const unsigned int after = reference();
+    EXPECT_TRUE(got >= std::min(before, after) && got <= std::max(before, after))
+        << (path != nullptr ? path : "NULL") << ": " << got << ", the system's " << before << " then "
+        << after;
 }
 
 // Runs the body with the current directory in `directory`, then goes back.
@@ -91,10 +108,12 @@ TEST(RealVolume, NullPathAsksAboutTheCurrentDirectory)
         auto query = reinterpret_cast<platform::GetDiskFreeSpaceExAProc>(
             platform::GetProcAddress(kernel, "GetDiskFreeSpaceExA"));
         ASSERT_NE(query, nullptr);
-        std::uint64_t caller = 0, total = 0, free = 0;
-        ASSERT_NE(query(nullptr, &caller, &total, &free), 0);
+        ExpectFreeSpaceBetweenReadings(nullptr, [query] {
+            std::uint64_t caller = 0, total = 0, free = 0;
+            EXPECT_NE(query(nullptr, &caller, &total, &free), 0);
+            return Saturated(free);
+        });
         platform::FreeLibrary(kernel);
-        EXPECT_EQ(UtlGetDiskFreeSpace(nullptr), Saturated(free));
         EXPECT_EQ(UtlLongFilenameSupported(nullptr), 1);
     });
 }
@@ -107,7 +126,8 @@ TEST(RealVolume, AMissingDirectoryGetsTheClusterFigureOfItsRoot)
     const char separator = support::Separator();
     std::string missing = volume + separator + "missing" + separator + "dir";
     // On Linux no path has a root of its own, so the figure is 0 there.
-    EXPECT_EQ(UtlGetDiskFreeSpace(missing.c_str()), ClusterFigureOfRoot(missing.c_str())) << missing;
+    ExpectFreeSpaceBetweenReadings(missing.c_str(),
+                                   [&missing] { return ClusterFigureOfRoot(missing.c_str()); });
 }
 
 TEST(RealVolume, LongNamesAreSupportedThere)
