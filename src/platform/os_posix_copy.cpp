@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "copy_data.h"
 #include "os.h"
@@ -144,7 +145,9 @@ struct NewFile {
     Path name;
 };
 
-enum class Outcome { Done, Failed, NotKept };
+// NotKept: the old file cannot be replaced whole without losing something
+// of it. NameTaken: a missing destination appeared while it was copied.
+enum class Outcome { Done, Failed, NotKept, NameTaken };
 
 bool UnnamedFilesUnsupported(int error)
 {
@@ -230,7 +233,6 @@ bool Fill(int source, const struct stat &sourceStatus, int copy)
     return futimens(copy, times) == 0;
 }
 
-// Done, Failed, or NotKept when the name was taken in the meantime.
 Outcome CreateMissing(int source, const struct stat &sourceStatus, const char *to)
 {
     Path directory;
@@ -250,7 +252,7 @@ Outcome CreateMissing(int source, const struct stat &sourceStatus, const char *t
         UnlinkKeepingErrno(to);
         done = false;
     }
-    return done ? Outcome::Done : taken ? Outcome::NotKept : Outcome::Failed;
+    return done ? Outcome::Done : taken ? Outcome::NameTaken : Outcome::Failed;
 }
 
 // Only a file with one name and no extended attributes (access lists,
@@ -272,8 +274,7 @@ Outcome ReplaceWhole(int source, const struct stat &sourceStatus, const char *re
     DirectoryOf(real, directory);
     NewFile file;
     if (!CreateNewFile(directory, file))
-        return errno == EACCES || errno == EPERM || errno == EROFS ? Outcome::NotKept
-                                                                    : Outcome::Failed;
+        return errno == EACCES || errno == EPERM ? Outcome::NotKept : Outcome::Failed;
     struct stat made;
     if (fstat(file.descriptor, &made) != 0 ||
         ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
@@ -319,15 +320,11 @@ bool WriteInPlace(int source, const struct stat &sourceStatus, int descriptor)
     return futimens(descriptor, times) == 0 || errno == EPERM;
 }
 
-bool CopyOver(int source, const struct stat &sourceStatus, const char *to)
+// The destination, opened for writing, which this closes: whether the
+// caller may write it was the kernel's answer to that open, following links
+// as it protects them.
+bool CopyOver(int source, const struct stat &sourceStatus, const char *to, int descriptor)
 {
-    // Opening for writing asks the kernel whether the caller may write the
-    // file, following links as it protects them; nothing changes yet. Not
-    // blocking keeps a FIFO that took the name meanwhile from holding the
-    // call.
-    int descriptor = open(to, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
     struct stat old;
     bool done = fstat(descriptor, &old) == 0 && RefuseUnlessRegular(old);
     if (done && SameFile(old, sourceStatus)) {
@@ -358,30 +355,46 @@ bool CopyOver(int source, const struct stat &sourceStatus, const char *to)
     return done;
 }
 
+// A name that appears or goes while the copy looks at it is looked at
+// again, a few times at most.
 bool CopyOpened(int source, const struct stat &sourceStatus, const char *to)
 {
     struct stat target;
-    for (int attempt = 0;; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         if (stat(to, &target) == 0) {
             if (SameFile(target, sourceStatus)) {
                 errno = EINVAL;  // the same file, under whatever name
                 return false;
             }
-            return RefuseUnlessRegular(target) && CopyOver(source, sourceStatus, to);
+            if (!RefuseUnlessRegular(target))
+                return false;
+            // Opening changes nothing yet; not blocking keeps a FIFO that
+            // took the name meanwhile from holding the call.
+            int descriptor = open(to, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            if (descriptor < 0) {
+                if (errno == ENOENT)
+                    continue;
+                return false;
+            }
+            return CopyOver(source, sourceStatus, to, descriptor);
         }
-        if (errno != ENOENT || attempt > 0)
+        if (errno != ENOENT)
             return false;
-        // A link to nothing is not written through: it may have been put
-        // there for someone else's copy to land where its maker chose.
         if (lstat(to, &target) == 0) {
-            errno = ENOENT;
-            return false;
+            // A link to nothing is not written through: it may have been
+            // put there for someone else's copy to land where its maker
+            // chose.
+            if (S_ISLNK(target.st_mode)) {
+                errno = ENOENT;
+                return false;
+            }
+            continue;
         }
         Outcome outcome = CreateMissing(source, sourceStatus, to);
-        if (outcome != Outcome::NotKept)
+        if (outcome != Outcome::NameTaken)
             return outcome == Outcome::Done;
-        // The name appeared meanwhile: it is now an existing destination.
     }
+    return false;
 }
 
 }  // namespace
