@@ -292,6 +292,10 @@ def main():
     started = time.monotonic()
 
     failed_baselines = []
+    # Each verdict as it comes, for a look at a run that is still going.
+    progress_file = os.path.join(AREA, "progress.txt")
+    open(progress_file, "w").close()
+    lock = threading.Lock()
 
     def serve(number):
         process = start_worker(number, plan_file)
@@ -310,6 +314,8 @@ def main():
                 process.stdin.write(f"{index}\n")
                 process.stdin.flush()
                 verdicts[index] = process.stdout.readline().strip() or "unbuilt"
+                with lock, open(progress_file, "a") as progress:
+                    progress.write(f"{verdicts[index]}: {describe(plan[index])}\n")
                 done = sum(v is not None for v in verdicts)
                 print(f"\r{done}/{len(plan)} mutants, {time.monotonic() - started:.0f} s",
                       end="", file=sys.stderr, flush=True)
