@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "morvex.h"
+#include "support/standard_input.h"
 #include "support/temp_dir.h"
+#include "support/volumes.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -307,7 +309,12 @@ TEST(FileCopy, FailuresLeaveTheDestinationAlone)
     fs::create_directories(temp.path() + "/dir");
     struct Case {
         std::string source;
-    } cases[] = {{temp / "missing"}, {temp / "dir"}, {temp / "dir" + "\\missing"}};
+    };
+    std::vector<Case> cases = {{temp / "missing"}, {temp / "dir"}, {temp / "dir" + "\\missing"}};
+#ifndef _WIN32
+    // A file whose every read fails: the copy gives up instead of trying again.
+    cases.push_back({"/proc/self/mem"});
+#endif
     for (const Case &c : cases) {
         ASSERT_TRUE(support::WriteFile(target, "old"));
         EXPECT_EQ(UtlFileCopy(c.source.c_str(), target.c_str()), 0) << c.source;
@@ -318,6 +325,42 @@ TEST(FileCopy, FailuresLeaveTheDestinationAlone)
     EXPECT_EQ(UtlFileCopy(target.c_str(), nullptr), 0);
     EXPECT_EQ(UtlFileCopy(target.c_str(), (temp / "no" + "\\such\\dir").c_str()), 0);
     EXPECT_EQ(support::ReadFile(target), "old");
+}
+
+TEST(FileCopy, TheFilesOfTheCopyMayGetDescriptorZero)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target";
+    ASSERT_TRUE(support::WriteFile(source, "on descriptor zero"));
+    {
+        support::StandardInputClosed closed;
+        EXPECT_NE(UtlFileCopy(source.c_str(), target.c_str()), 0);
+        EXPECT_EQ(support::ReadFile(target), "on descriptor zero");
+        ASSERT_TRUE(support::WriteFile(source, "again, replacing"));
+        EXPECT_NE(UtlFileCopy(source.c_str(), target.c_str()), 0);
+        // The library closed what it opened: descriptor 0 is free again.
+        EXPECT_EQ(support::FirstFreeDescriptor(), 0);
+    }
+    EXPECT_EQ(support::ReadFile(target), "again, replacing");
+}
+
+// The replacement is made beside the old file, so it is on the same volume
+// even where the directory above is another one.
+TEST(RealVolume, CopyReplacesAFileAtTheTopOfAVolume)
+{
+    const std::string volume = support::MountedVolume(3);
+    if (volume.empty())
+        GTEST_SKIP() << "no tmpfs of 3 GiB mounted (mounting needs root)";
+    const std::vector<std::string> before = Tree(Native(volume).string());
+    support::TempDir temp;
+    const std::string source = temp / "source";
+    const std::string target = volume + support::Separator() + "copy-at-the-top";
+    ASSERT_TRUE(support::WriteFile(target, "old content"));
+    ASSERT_TRUE(support::WriteFile(source, "new"));
+    EXPECT_NE(UtlFileCopy(source.c_str(), target.c_str()), 0);
+    EXPECT_EQ(support::ReadFile(target), "new");
+    fs::remove(Native(target));
+    EXPECT_EQ(Tree(Native(volume).string()), before) << "left at the top of the volume";
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST(NameValidation, EveryByteIsJudgedAsAName)
 
 TEST(NameValidation, CharacterCodesOfWidenedBytesAndAboveAreValid)
 {
-    const unsigned short codes[] = {0x58, 0x5C, 0x7C, 0x7F, 0x100, 0x815C, 0xFF80, 0xFFFF};
+    const unsigned short codes[] = {0x58, 0x5C, 0x7C, 0x7F, 0x100, 0x815C, 0xFF80, 0xFFFF,
+                                    ' ', '$', '.', '=', '@', '0', 'A'};
     for (unsigned short code : codes)
         EXPECT_EQ(IsValidNameChar(code), 1) << Hex(code);
     const unsigned short invalid[] = {0x01, 0x1F, '"', '*', '/', ':', '<', '>', '?'};
@@ -81,6 +82,7 @@ TEST(NameValidation, FileNameJudgesBaseAndExtensionNotTheDirectory)
         {"C:\\Data\\con.txt.bak", 1},
         {"C:\\Data\\NUL", 0},
         {"report.t*t", 0},
+        {"report.*xt", 0},
         {"report.t:t", 0},
         {"re?port.txt", 0},
         {"report.", 1},

@@ -90,6 +90,7 @@ TEST_F(FakeFileSystem, CreateTestsTheRootThenEachComponentOnce)
         {"\\\\srv\\shr\\a\\b",
          {"access \\\\srv\\shr\\a", "mkdir \\\\srv\\shr\\a", "access \\\\srv\\shr\\a\\b",
           "mkdir \\\\srv\\shr\\a\\b"}},
+        {"\\\\srv\\shr\\a", {"access \\\\srv\\shr\\a", "mkdir \\\\srv\\shr\\a"}},
         {"\\\\srv/shr/a//b/",
          {"access \\\\srv\\shr\\a", "mkdir \\\\srv\\shr\\a", "access \\\\srv\\shr\\a\\b",
           "mkdir \\\\srv\\shr\\a\\b"}},

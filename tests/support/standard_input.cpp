@@ -23,4 +23,12 @@ StandardInputClosed::~StandardInputClosed()
     close(saved_);
 }
 
+int FirstFreeDescriptor()
+{
+    int free = dup(2);
+    if (free >= 0)
+        close(free);
+    return free;
+}
+
 }  // namespace support

@@ -15,4 +15,7 @@ private:
     int saved_;
 };
 
+// The descriptor the next file opened would get.
+int FirstFreeDescriptor();
+
 }  // namespace support
