@@ -1,5 +1,12 @@
-# Warnings and hardening shared by every target of both builds.
-add_compile_options(-Wall -Wextra -Werror)
+# Warnings and hardening shared by every target of both builds. Warnings
+# stop the build only where the presets and CI ask for it
+# (CMAKE_COMPILE_WARNING_AS_ERROR), not for whoever builds the sources with
+# a newer compiler.
+add_compile_options(-Wall -Wextra)
+
+# The library's and the tool's C++: no exceptions, no run-time type data.
+add_library(morvex_conventions INTERFACE)
+target_compile_options(morvex_conventions INTERFACE -fno-exceptions -fno-rtti)
 
 if(WIN32)
     # One self-contained DLL: no libgcc, libstdc++ or winpthread DLLs beside it.

@@ -52,7 +52,9 @@ if(WIN32)
     # MSVC callers of the 32-bit DLL compiled against the header reference
     # _UtlName@N; this import library maps those names to the plain names
     # that the DLL exports. The 64-bit one maps plain names to plain names.
-    find_program(MORVEX_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
+    # Any version of the tool will do: point MORVEX_LLVM_DLLTOOL at one where
+    # the plain name is not on the path.
+    find_program(MORVEX_LLVM_DLLTOOL NAMES llvm-dlltool REQUIRED)
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
         set(MORVEX_MACHINE i386:x86-64)
     else()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "morvex.h"
@@ -79,11 +80,10 @@ TEST(NumberSyntax, RejectsEveryByteFrom0x80AndStopsAtTheTerminator)
 // sets the process's locale names the one it expects.
 std::string SystemSeparator()
 {
-    char separator[16] = {};
-    if (platform::GetLocaleInfoA(platform::LOCALE_SYSTEM_DEFAULT, platform::LOCALE_SDECIMAL,
-                                 separator, sizeof separator) == 0)
+    std::optional<char> separator = platform::DecimalSeparator();
+    if (!separator || *separator == '\0')
         return {};
-    return separator;
+    return std::string(1, *separator);
 }
 
 std::string WithPoint(std::string text, char point)

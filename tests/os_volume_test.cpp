@@ -1,63 +1,87 @@
-// The platform's volume, version and loading services as the volume queries
-// use them: Wine's own kernel32 on Windows, the statvfs mapping on Linux.
-// Both must answer alike.
+// The volume services on the real system of each build: Wine's own kernel32
+// on Windows, statvfs on Linux. Both must answer alike.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "names/path_forms.h"
 #include "platform/os.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-TEST(VolumeServices, TheKernelLibraryHandsOutItsEntryPointsByName)
+namespace fs = std::filesystem;
+
+// The root that the library's functions pass with the path.
+std::optional<std::string> RootOf(const std::string &path)
 {
-    void *kernel = platform::LoadLibraryA("KERNEL32.DLL");
-    ASSERT_NE(kernel, nullptr);
-    for (const char *name : {"GetDiskFreeSpaceExA", "IsProcessorFeaturePresent"})
-        EXPECT_NE(platform::GetProcAddress(kernel, name), nullptr) << name;
-    EXPECT_EQ(platform::GetProcAddress(kernel, "NoSuchEntryPoint"), nullptr);
-    EXPECT_NE(platform::FreeLibrary(kernel), 0);
-    EXPECT_EQ(platform::LoadLibraryA("NO-SUCH-LIBRARY.DLL"), nullptr);
+    char root[kPathBufferSize];
+    if (!GetRootPath(path.c_str(), root))
+        return std::nullopt;
+    return std::string(root);
 }
 
-TEST(VolumeServices, VersionRecordNeedsItsSize)
+std::optional<std::uint64_t> FreeBytes(const std::string &path)
 {
-    platform::VersionInfo version{};
-    version.dwOSVersionInfoSize = sizeof version;
-    ASSERT_NE(platform::GetVersionExA(&version), 0);
-    EXPECT_TRUE(version.dwPlatformId == 1 || version.dwPlatformId == 2) << version.dwPlatformId;
-    version.dwOSVersionInfoSize = 100;
-    EXPECT_EQ(platform::GetVersionExA(&version), 0);
+    std::optional<std::string> root = RootOf(path);
+    return platform::VolumeFreeBytes(path.c_str(), root ? root->c_str() : nullptr);
 }
 
-TEST(VolumeServices, OnlyDirectoriesNameAVolume)
+TEST(VolumeServices, FreeBytesOfTheVolumeAPathLiesOn)
 {
-    support::TempDir dir;
-    const std::string file = dir / "file", missing = dir / "missing";
-    ASSERT_TRUE(support::WriteFile(file, "x"));
-    void *kernel = platform::LoadLibraryA("KERNEL32.DLL");
-    ASSERT_NE(kernel, nullptr);
-    auto query = reinterpret_cast<platform::GetDiskFreeSpaceExAProc>(
-        platform::GetProcAddress(kernel, "GetDiskFreeSpaceExA"));
-    ASSERT_NE(query, nullptr);
+    support::TempDir temp;
+    ASSERT_TRUE(support::WriteFile(temp / "file", "x"));
+    const std::uint64_t capacity = fs::space(temp.path()).capacity;
     struct Case {
         std::string path;
         bool answers;
-    } cases[] = {{dir.path(), true}, {file, false}, {missing, false}, {"", false}};
+    } cases[] = {
+        {temp.path(), true},
+        {temp / "missing" + "/dir", true},  // on the volume of its root
+        {temp / "file", true},
+        {"", false},       // the empty root names nothing
+        {"\\\\srv", false},  // no root at all, nor a volume
+        {"0:\\x", false},    // a drive that does not exist
+    };
     for (const Case &c : cases) {
-        std::uint64_t caller = 0, total = 0, free = 0;
-        EXPECT_EQ(query(c.path.c_str(), &caller, &total, &free) != 0, c.answers) << "'" << c.path << "'";
-        if (c.answers) {
-            EXPECT_TRUE(free <= total && caller <= total && total > 0) << c.path;
+        std::optional<std::uint64_t> bytes = FreeBytes(c.path);
+        EXPECT_EQ(bytes.has_value(), c.answers) << "'" << c.path << "'";
+        if (bytes) {
+            EXPECT_LE(*bytes, capacity) << c.path;
         }
-        unsigned int sectors, bytes, clusters, all;
-        EXPECT_EQ(platform::GetDiskFreeSpaceA(c.path.c_str(), &sectors, &bytes, &clusters, &all) != 0,
-                  c.answers)
-            << "'" << c.path << "'";
     }
-    platform::FreeLibrary(kernel);
+    std::optional<std::uint64_t> current = platform::VolumeFreeBytes(nullptr, nullptr);
+    ASSERT_TRUE(current.has_value()) << "NULL: the current directory's volume";
+}
+
+TEST(VolumeServices, LongestNameComponentOfAVolume)
+{
+    support::TempDir temp;
+    struct Case {
+        std::string path;
+        bool answers;
+    } cases[] = {
+        {temp.path(), true},
+        {temp / "missing", true},
+        {"relative\\name", true},  // the current directory's volume
+        {"0:\\x", false},
+    };
+    for (const Case &c : cases) {
+        std::optional<std::string> root = RootOf(c.path);
+        ASSERT_TRUE(root) << c.path;
+        std::optional<unsigned int> longest =
+            platform::LongestNameComponent(c.path.c_str(), root->c_str());
+        EXPECT_EQ(longest.has_value(), c.answers) << c.path;
+        if (longest) {
+            EXPECT_GE(*longest, 255u) << c.path;
+        }
+    }
+    std::optional<unsigned int> current = platform::LongestNameComponent(nullptr, "");
+    ASSERT_TRUE(current.has_value());
+    EXPECT_GE(*current, 255u);
 }
 
 }  // namespace

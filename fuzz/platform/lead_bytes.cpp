@@ -5,7 +5,7 @@
 
 namespace platform {
 
-bool IsDBCSLeadByte(unsigned char byte)
+bool IsLeadByte(unsigned char byte)
 {
     return fuzz::IsLeadByte(byte);
 }

@@ -38,7 +38,7 @@ constexpr std::uint64_t Crc16FoldConstant(unsigned int n)
     return reflected;
 }
 
-// The pair of multipliers that moves a whole lane by `distance` bits: the
+// The pair of multipliers that moves a whole lane by Distance bits: the
 // half of higher degree travels 64 bits more.
 template <unsigned int Distance>
 __attribute__((target("sse2,pclmul"))) inline __m128i Crc16Multipliers128()

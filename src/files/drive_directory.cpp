@@ -14,16 +14,17 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
-// An entry named by a share path counts however it exists.
+// Below a share the library asks only whether an entry is there, directory
+// or not: the runtime reports no status for a share root itself.
 bool Exists(const char *path)
 {
-    return platform::_access(path, 0) == 0;
+    return platform::EntryExists(path);
 }
 
 // Makes growing (a prefix of the target with room for one more character
 // than a path) followed by each component of components, joined with '\'.
 // present tells whether an entry already stands for one; it is asked again
-// after a failed _mkdir, since another thread or process may have made it
+// after a failed MakeDirectory, since another thread or process may have made it
 // in between.
 int CreateComponents(char *growing, char *components, bool (*present)(const char *))
 {
@@ -31,7 +32,7 @@ int CreateComponents(char *growing, char *components, bool (*present)(const char
     for (char *component = platform::_mbstok(components, "/\\", context); component != nullptr;
          component = platform::_mbstok(nullptr, "/\\", context)) {
         std::strcat(growing, component);
-        if (!present(growing) && platform::_mkdir(growing) != 0 && !present(growing))
+        if (!present(growing) && !platform::MakeDirectory(growing) && !present(growing))
             return 0;
         std::strcat(growing, "\\");
     }
@@ -72,8 +73,7 @@ extern "C" int UTL_CALL UtlDriveExists(const char *path)
     int number = static_cast<signed char>(drive[0]) - 64;
     if (number < 0 || number > kLastDrive)
         return 0;
-    char directory[kPathBufferSize];
-    return platform::_getdcwd(number, directory, kMaxPath) != nullptr ? 1 : 0;
+    return platform::DriveHasCurrentDirectory(number) ? 1 : 0;
 }
 
 extern "C" int UTL_CALL UtlDirectoryExists(const char *path)
@@ -82,10 +82,7 @@ extern "C" int UTL_CALL UtlDirectoryExists(const char *path)
         return 0;
     if (IsUncPath(path))
         return Exists(path) ? 1 : 0;
-    platform::FileStatus status;
-    if (platform::_stat(path, &status) != 0)
-        return 0;
-    return (status.st_mode & platform::kModeDirectory) != 0 ? 1 : 0;
+    return platform::IsDirectory(path) ? 1 : 0;
 }
 
 extern "C" int UTL_CALL UtlDirectoryCreate(const char *path)

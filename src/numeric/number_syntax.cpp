@@ -102,10 +102,9 @@ extern "C" int UTL_CALL UtlLocaleIsValidFloat(const char *text)
 {
     if (text == nullptr)
         return 0;
-    char separator[16];
-    if (platform::GetLocaleInfoA(platform::LOCALE_SYSTEM_DEFAULT, platform::LOCALE_SDECIMAL,
-                                 separator, sizeof separator) == 0)
+    std::optional<char> separator = platform::DecimalSeparator();
+    if (!separator)
         return 0;
-    const auto first = static_cast<unsigned char>(separator[0]);
+    const auto first = static_cast<unsigned char>(*separator);
     return RunCheck(text, kFloatTable, first != '\0' ? first : kNoPoint);
 }

@@ -1,32 +1,36 @@
-// The services of the C runtime and the kernel that the library calls, one
-// declaration each. os_win32.cpp forwards them to the real platform; the
-// os_posix_*.cpp files map them onto POSIX. A test may link a fake instead.
+// What the library's functions ask of the system, one service per need,
+// each answering in the caller's terms. os_win32*.cpp answers through the
+// Windows kernel and runtime, keeping the Windows rules of when to ask what;
+// os_posix*.cpp answers each service directly. A test may link a fake.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "morvex.h"
 
 namespace platform {
 
 // True for a byte that starts a two-byte character in the ANSI code page.
-bool IsDBCSLeadByte(unsigned char byte);
+bool IsLeadByte(unsigned char byte);
 
-// File services of the C runtime.
-struct FileStatus {
-    unsigned int st_mode;
-};
-constexpr unsigned int kModeDirectory = 0x4000;
+// Directories. Paths are the caller's, with either separator.
 
-int _access(const char *path, int mode);
-int _stat(const char *path, FileStatus *status);
-int _mkdir(const char *path);
-char *_getdcwd(int drive, char *buffer, int size);
+// True when anything (file, directory, share root) is there.
+bool EntryExists(const char *path);
+// True when path is an existing directory.
+bool IsDirectory(const char *path);
+// True when the directory was made; its parent must exist.
+bool MakeDirectory(const char *path);
+// True when the runtime gives the drive's current directory in 260 bytes
+// with its terminator: 0 is the current drive, 1 is A:, 2 is B: and so on.
+bool DriveHasCurrentDirectory(int drive);
 
-// A file open for the library's own reads, in the translation mode that was
-// the default when it opened. Text mode keeps its state with the open file,
-// as the Windows runtime does: once a Ctrl-Z has ended the data nothing more
-// is read, and the byte read past a CR that ended a block starts the next.
+// Files. A file open for the library's own reads, in the translation mode
+// that was the default when it opened. Text mode keeps its state with the
+// open file, as the Windows runtime does: once a Ctrl-Z has ended the data
+// nothing more is read, and the byte read past a CR that ended a block
+// starts the next.
 struct FileReader {
     int descriptor;
     bool text;
@@ -51,55 +55,25 @@ int SetDefaultFileMode(int mode);
 // when the copy fails.
 bool CopyFileReplacing(const char *existingPath, const char *newPath);
 
-// Kernel services.
+// Volumes. Each takes the caller's path (nullptr for the current directory)
+// and the root that the library derives from it: the drive or share root,
+// the empty string for a path without a root of its own, or nullptr where
+// the path's form gives no root at all.
 
-int GetVolumeInformationA(const char *root, char *volumeName,
-                          unsigned int volumeNameSize, unsigned int *serialNumber,
-                          unsigned int *maximumComponentLength,
-                          unsigned int *fileSystemFlags, char *fileSystemName,
-                          unsigned int fileSystemNameSize);
+// The total free bytes of the volume that path lies on; nothing where the
+// system gives no figure.
+std::optional<std::uint64_t> VolumeFreeBytes(const char *path, const char *root);
+// The longest name component that the volume allows: the volume of root
+// where root is not empty, else the one the system takes for a path without
+// a root of its own. Nothing where the system does not tell.
+std::optional<unsigned int> LongestNameComponent(const char *path, const char *root);
 
-// Laid out as the platform's 148-byte version record.
-struct VersionInfo {
-    unsigned int dwOSVersionInfoSize;
-    unsigned int dwMajorVersion;
-    unsigned int dwMinorVersion;
-    unsigned int dwBuildNumber;
-    unsigned int dwPlatformId;
-    char szCSDVersion[128];
-};
-static_assert(sizeof(VersionInfo) == 148);
+// The first byte of the system default locale's decimal separator, '\0'
+// for an empty one; nothing where the locale cannot be asked.
+std::optional<char> DecimalSeparator();
 
-int GetVersionExA(VersionInfo *info);
-
-void *LoadLibraryA(const char *name);
-void *GetProcAddress(void *module, const char *name);
-int FreeLibrary(void *module);
-
-// The 64-bit free-space query, found by name at run time.
-using GetDiskFreeSpaceExAProc = int(UTL_CALL *)(const char *directory,
-                                                std::uint64_t *freeToCaller,
-                                                std::uint64_t *totalBytes,
-                                                std::uint64_t *totalFreeBytes);
-
-// Entry points that the kernel library has on newer systems only, found by
-// name at run time: whether the system has enabled an instruction set (the
-// SSE2 one stands for the 128-bit vector state), and the processor state
-// components that it saves on a task switch.
-using IsProcessorFeaturePresentProc = int(UTL_CALL *)(unsigned int feature);
-constexpr unsigned int PF_XMMI64_INSTRUCTIONS_AVAILABLE = 10;
-using GetEnabledXStateFeaturesProc = std::uint64_t(UTL_CALL *)();
-constexpr std::uint64_t XSTATE_MASK_AVX = 4;
-
-int GetDiskFreeSpaceA(const char *root, unsigned int *sectorsPerCluster,
-                      unsigned int *bytesPerSector, unsigned int *freeClusters,
-                      unsigned int *totalClusters);
-
-constexpr unsigned int LOCALE_SYSTEM_DEFAULT = 0x0800;
-constexpr unsigned int LOCALE_SDECIMAL = 0x000E;
-int GetLocaleInfoA(unsigned int locale, unsigned int type, char *data, int size);
-
-// The fields of the runtime's broken-down time that the library reads.
+// The fields of the local broken-down time that the library reads, counted
+// as the C runtime counts them (years since 1900, months from 0).
 struct CalendarTime {
     int tm_sec;
     int tm_min;
@@ -110,7 +84,21 @@ struct CalendarTime {
     int tm_wday;
 };
 
-// The runtime's localtime on a 32-bit calendar time: false where it gives NULL.
-bool localtime(std::int32_t time, CalendarTime *result);
+// The local time of a 32-bit calendar time; nothing where the runtime has
+// none (before 1970, beyond what it counts).
+std::optional<CalendarTime> LocalCalendarTime(std::int32_t time);
+
+// The vector instructions this process may run: what the processor has and
+// the system saves the registers of on a task switch. vpclmul256 is the
+// carry-less multiply on 256-bit registers; avx2 includes the POPCNT that
+// every processor with AVX2 has.
+struct VectorFeatures {
+    bool sse2;
+    bool pclmul;
+    bool avx2;
+    bool vpclmul256;
+};
+
+VectorFeatures UsableVectorFeatures();
 
 }  // namespace platform

@@ -79,21 +79,9 @@ char DecimalSeparatorOf(const char *name)
 
 }  // namespace
 
-int GetLocaleInfoA(unsigned int locale, unsigned int type, char *data, int size)
+std::optional<char> DecimalSeparator()
 {
-    if (locale != LOCALE_SYSTEM_DEFAULT || type != LOCALE_SDECIMAL)
-        return 0;
-    // The separator and its terminator, the way the kernel copies a text:
-    // size 0 asks for the size needed, a short buffer fails.
-    const char separator = DecimalSeparatorOf(EnvironmentNumericLocale());
-    const int needed = separator != '\0' ? 2 : 1;
-    if (size == 0)
-        return needed;
-    if (data == nullptr || size < needed)
-        return 0;
-    data[0] = separator;
-    data[needed - 1] = '\0';
-    return needed;
+    return DecimalSeparatorOf(EnvironmentNumericLocale());
 }
 
 }  // namespace platform

@@ -4,14 +4,13 @@
 // that are already loaded. Blending the piece with itself shifted by one
 // and two bytes takes out up to two CRs (one with 16 bytes) without a
 // branch; a piece with more goes byte by byte.
-#include <cpuid.h>
 #include <immintrin.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 
-#include "os_posix_kernel32.h"
+#include "os.h"
 #include "text_mode.h"
 
 namespace {
@@ -128,12 +127,7 @@ int TextModeWidth()
 {
     int known = width.load(std::memory_order_relaxed);
     if (known == 0) {
-        // AVX2 also needs the system to save the 256-bit registers.
-        unsigned int eax, ebx, ecx, edx;
-        bool avx2 = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_AVX) && (ecx & bit_POPCNT) &&
-                    (ecx & bit_OSXSAVE) && (kernel32::GetEnabledXStateFeatures() & 6) == 6 &&
-                    __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_AVX2);
-        known = avx2 ? 32 : 16;
+        known = UsableVectorFeatures().avx2 ? 32 : 16;
         width.store(known, std::memory_order_relaxed);
     }
     return known;

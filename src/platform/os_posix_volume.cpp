@@ -1,25 +1,20 @@
-// The volume services on Linux, on statvfs. Any directory on a volume names
-// it; as on Windows, a file does not, NULL stands for the current directory
-// and the empty string names nothing.
+// The volume services on Linux, on statvfs. A directory names its volume; as
+// on Windows a file does not. A path from the root lies on the volume of its
+// longest prefix that is a directory, as a Windows path lies on the volume
+// of its drive.
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cerrno>
-#include <cstdint>
+#include <cstring>
 
 #include "os.h"
-#include "os_posix_kernel32.h"
 #include "posix_path.h"
 
 namespace {
 
-constexpr unsigned int kSectorSize = 512;
-
-bool VolumeOf(const char *path, struct statvfs *facts)
+bool IsDirectoryAt(const char *posix)
 {
-    char posix[platform::kPosixPathSize];
-    if (!platform::ToPosixPath(path == nullptr ? "." : path, posix))
-        return false;
     struct stat status;
     if (stat(posix, &status) != 0)
         return false;
@@ -27,80 +22,74 @@ bool VolumeOf(const char *path, struct statvfs *facts)
         errno = ENOTDIR;
         return false;
     }
-    return statvfs(posix, facts) == 0;
+    return true;
 }
 
-unsigned int Saturated(std::uint64_t value)
+// Cuts a path from the root back to its longest prefix that is a directory.
+bool CutToExistingDirectory(char *posix)
 {
-    return value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned int>(value);
+    while (!IsDirectoryAt(posix)) {
+        char *slash = std::strrchr(posix, '/');
+        if (slash == posix && posix[1] == '\0')
+            return false;
+        slash[slash == posix ? 1 : 0] = '\0';
+    }
+    return true;
+}
+
+// The directory that stands for the volume of path (nullptr: the current
+// directory): a relative path must itself be a directory, a path from the
+// root is cut back to its longest prefix that is one.
+bool VolumeDirectory(const char *path, char (&posix)[platform::kPosixPathSize])
+{
+    if (!platform::ToPosixPath(path == nullptr ? "." : path, posix))
+        return false;
+    return posix[0] == '/' ? CutToExistingDirectory(posix) : IsDirectoryAt(posix);
+}
+
+std::optional<struct statvfs> VolumeFacts(const char *directory)
+{
+    struct statvfs facts;
+    if (statvfs(directory, &facts) != 0)
+        return std::nullopt;
+    return facts;
 }
 
 }  // namespace
 
 namespace platform {
 
-// Only the component length is known here: no label, no file-system flags
-// or name.
-int GetVolumeInformationA(const char *root, char *volumeName, unsigned int volumeNameSize,
-                          unsigned int *serialNumber, unsigned int *maximumComponentLength,
-                          unsigned int *fileSystemFlags, char *fileSystemName,
-                          unsigned int fileSystemNameSize)
+// A path with a drive or share root names nothing here (ToPosixPath
+// refuses it), so the root adds no volume of its own.
+std::optional<std::uint64_t> VolumeFreeBytes(const char *path, const char *)
 {
-    struct statvfs facts;
-    if (!VolumeOf(root, &facts))
-        return 0;
-    if (volumeName != nullptr && volumeNameSize > 0)
-        volumeName[0] = '\0';
-    if (serialNumber != nullptr)
-        *serialNumber = static_cast<unsigned int>(facts.f_fsid);
-    if (maximumComponentLength != nullptr)
-        *maximumComponentLength = Saturated(facts.f_namemax);
-    if (fileSystemFlags != nullptr)
-        *fileSystemFlags = 0;
-    if (fileSystemName != nullptr && fileSystemNameSize > 0)
-        fileSystemName[0] = '\0';
-    return 1;
+    char directory[kPosixPathSize];
+    if (!VolumeDirectory(path, directory))
+        return std::nullopt;
+    std::optional<struct statvfs> facts = VolumeFacts(directory);
+    if (!facts)
+        return std::nullopt;
+    return std::uint64_t{facts->f_bfree} * facts->f_frsize;
 }
 
-// The volume's free blocks are its free clusters, in 512-byte sectors where
-// the block size allows.
-int GetDiskFreeSpaceA(const char *root, unsigned int *sectorsPerCluster,
-                      unsigned int *bytesPerSector, unsigned int *freeClusters,
-                      unsigned int *totalClusters)
+// A relative path, X:a and X:/a have no root of their own and are taken to
+// lie on the current directory's volume, as on Windows; a path from the
+// root names its own. Drive and share roots name nothing here.
+std::optional<unsigned int> LongestNameComponent(const char *path, const char *root)
 {
-    struct statvfs facts;
-    if (!VolumeOf(root, &facts))
-        return 0;
-    std::uint64_t clusterSize = facts.f_frsize;
-    std::uint64_t sectorSize = clusterSize % kSectorSize == 0 ? kSectorSize : clusterSize;
-    if (sectorsPerCluster != nullptr)
-        *sectorsPerCluster = sectorSize == 0 ? 0 : Saturated(clusterSize / sectorSize);
-    if (bytesPerSector != nullptr)
-        *bytesPerSector = Saturated(sectorSize);
-    if (freeClusters != nullptr)
-        *freeClusters = Saturated(facts.f_bfree);
-    if (totalClusters != nullptr)
-        *totalClusters = Saturated(facts.f_blocks);
-    return 1;
+    const bool fromTheRoot = path != nullptr && (path[0] == '/' || path[0] == '\\');
+    char directory[kPosixPathSize];
+    if (root != nullptr && root[0] != '\0') {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    if (!VolumeDirectory(fromTheRoot ? path : nullptr, directory))
+        return std::nullopt;
+    std::optional<struct statvfs> facts = VolumeFacts(directory);
+    if (!facts)
+        return std::nullopt;
+    return facts->f_namemax > 0xFFFFFFFFu ? 0xFFFFFFFFu
+                                          : static_cast<unsigned int>(facts->f_namemax);
 }
-
-namespace kernel32 {
-
-int UTL_CALL GetDiskFreeSpaceExA(const char *directory, std::uint64_t *freeToCaller,
-                                 std::uint64_t *totalBytes, std::uint64_t *totalFreeBytes)
-{
-    struct statvfs facts;
-    if (!VolumeOf(directory, &facts))
-        return 0;
-    if (freeToCaller != nullptr)
-        *freeToCaller = std::uint64_t{facts.f_bavail} * facts.f_frsize;
-    if (totalBytes != nullptr)
-        *totalBytes = std::uint64_t{facts.f_blocks} * facts.f_frsize;
-    if (totalFreeBytes != nullptr)
-        *totalFreeBytes = std::uint64_t{facts.f_bfree} * facts.f_frsize;
-    return 1;
-}
-
-}  // namespace kernel32
 
 }  // namespace platform

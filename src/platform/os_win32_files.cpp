@@ -2,10 +2,9 @@
 // reads and the kernel's copy. The runtime keeps the text-mode state with
 // each descriptor, so the reader holds nothing else.
 #include "os.h"
+#include "os_win32_system_calls.h"
 
-#include <windows.h>
 #include <fcntl.h>
-#include <io.h>
 
 #include <atomic>
 
@@ -14,6 +13,8 @@
 extern "C" __declspec(dllimport) int RuntimeDefaultMode __asm__("_fmode");
 
 namespace {
+
+using platform::win32::systemCalls;
 
 // 0 until a program chooses: files then open without a mode flag and
 // follow msvcrt's own default, as they always did.
@@ -25,7 +26,8 @@ namespace platform {
 
 bool OpenFileReader(const char *path, FileReader &reader)
 {
-    int descriptor = ::_open(path, _O_RDONLY | libraryMode.load(std::memory_order_relaxed));
+    int descriptor =
+        systemCalls._open(path, _O_RDONLY | libraryMode.load(std::memory_order_relaxed));
     if (descriptor < 0)
         return false;
     reader = FileReader{descriptor, false, false, -1};
@@ -34,12 +36,12 @@ bool OpenFileReader(const char *path, FileReader &reader)
 
 int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
 {
-    return ::_read(reader.descriptor, buffer, size);
+    return systemCalls._read(reader.descriptor, buffer, size);
 }
 
 bool CloseFileReader(FileReader &reader)
 {
-    return ::_close(reader.descriptor) == 0;
+    return systemCalls._close(reader.descriptor) == 0;
 }
 
 // Before the first choice the mode in force is msvcrt's default, which
@@ -54,7 +56,7 @@ int SetDefaultFileMode(int mode)
 
 bool CopyFileReplacing(const char *existingPath, const char *newPath)
 {
-    return ::CopyFileA(existingPath, newPath, FALSE) != 0;
+    return systemCalls.CopyFileA(existingPath, newPath, FALSE) != 0;
 }
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace {
 std::size_t CharLength(const char *p)
 {
     const auto byte = static_cast<unsigned char>(p[0]);
-    return byte >= 0x80 && IsDBCSLeadByte(byte) && p[1] != '\0' ? 2 : 1;
+    return byte >= 0x80 && IsLeadByte(byte) && p[1] != '\0' ? 2 : 1;
 }
 
 unsigned int CharCode(const char *p)

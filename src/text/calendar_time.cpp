@@ -31,9 +31,10 @@ extern "C" int UTL_CALL UtlConvertToSystemTime(int time, UTL_SYSTEMTIME *systemT
 {
     if (systemTime == nullptr)
         return 0;
-    platform::CalendarTime local;
-    if (!platform::localtime(time, &local))
+    std::optional<platform::CalendarTime> found = platform::LocalCalendarTime(time);
+    if (!found)
         return 0;
+    const platform::CalendarTime &local = *found;
     const SystemTimeFields fields{Low16(local.tm_year + 1900), Low16(local.tm_mon + 1),
                                   Low16(local.tm_wday),        Low16(local.tm_mday),
                                   Low16(local.tm_hour),        Low16(local.tm_min),

@@ -38,8 +38,6 @@ cd "$base/run" || exit 1
 # Each must still show, so that a mended one leaves the list.
 known_faults=(
     "mkdir mkdir|No such file or directory|UtlDirectoryCreate looks again after a failed mkdir, and that look's ENOENT replaces the mkdir's errno"
-    "free statfs|No such file or directory|UtlGetDiskFreeSpace falls back to the cluster query, whose failure on the empty root replaces the first query's errno"
-    "free newfstatat|No such file or directory|the same fallback of UtlGetDiskFreeSpace"
 )
 declare -A known_seen
 

@@ -1,6 +1,6 @@
 // What the drive and directory operations ask of the platform, call by
 // call, on file systems a test machine has no way to offer: drive letters
-// on Linux, shares, a _mkdir that fails part-way or loses a race.
+// on Linux, shares, a directory that fails to be made part-way or loses a race.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,7 +22,7 @@ class FakeFileSystem : public ::testing::Test {
 protected:
     std::map<std::string, Kind> entries;
     std::vector<std::string> calls;
-    // A _mkdir of this path fails; the entry of the given kind then appears,
+    // Making this directory fails; the entry of the given kind then appears,
     // as if another process had made it in between.
     std::string mkdirLoses;
     Kind madeMeanwhile = Kind::Directory;
@@ -31,40 +31,32 @@ protected:
     void SetUp() override
     {
         fake::Reset();
-        fake::os.access = [this](const char *path, int mode) {
-            calls.push_back(std::string("access ") + path);
-            EXPECT_EQ(mode, 0);
-            return entries.count(path) != 0 ? 0 : -1;
+        fake::os.EntryExists = [this](const char *path) {
+            calls.push_back(std::string("exists ") + path);
+            return entries.count(path) != 0;
         };
-        fake::os.stat = [this](const char *path, platform::FileStatus *status) {
-            calls.push_back(std::string("stat ") + path);
+        fake::os.IsDirectory = [this](const char *path) {
+            calls.push_back(std::string("directory ") + path);
             auto found = entries.find(path);
-            if (found == entries.end())
-                return -1;
-            status->st_mode = found->second == Kind::Directory ? 0x41FF : 0x81B6;
-            return 0;
+            return found != entries.end() && found->second == Kind::Directory;
         };
-        fake::os.mkdir = [this](const char *path) {
-            calls.push_back(std::string("mkdir ") + path);
+        fake::os.MakeDirectory = [this](const char *path) {
+            calls.push_back(std::string("make ") + path);
             if (path == mkdirLoses) {
                 if (!mkdirLosesLeavesNothing)
                     entries[path] = madeMeanwhile;
-                return -1;
+                return false;
             }
             const std::string name = path;
             auto parent = entries.find(name.substr(0, name.rfind('\\')));
             if (entries.count(name) != 0 || (parent != entries.end() && parent->second == Kind::File))
-                return -1;
+                return false;
             entries[path] = Kind::Directory;
-            return 0;
+            return true;
         };
-        fake::os.getdcwd = [this](int drive, char *buffer, int size) -> char * {
-            calls.push_back("getdcwd " + std::to_string(drive));
-            EXPECT_EQ(size, 260);
-            if (drive != 0 && drive != 3 && drive != 24)  // the current drive, C and X
-                return nullptr;
-            std::strcpy(buffer, "C:\\");
-            return buffer;
+        fake::os.DriveHasCurrentDirectory = [this](int drive) {
+            calls.push_back("drive " + std::to_string(drive));
+            return drive == 0 || drive == 3 || drive == 24;  // the current drive, C and X
         };
     }
     void TearDown() override { fake::Reset(); }
@@ -78,24 +70,24 @@ TEST_F(FakeFileSystem, CreateTestsTheRootThenEachComponentOnce)
         const char *path;
         Calls calls;
     } cases[] = {
-        {"X:\\a\\b", {"stat X:\\", "stat X:\\a", "mkdir X:\\a", "stat X:\\a\\b", "mkdir X:\\a\\b"}},
-        {"X:/a//b/", {"stat X:\\", "stat X:\\a", "mkdir X:\\a", "stat X:\\a\\b", "mkdir X:\\a\\b"}},
-        {"x:a\\b", {"stat x:", "stat x:a", "mkdir x:a", "stat x:a\\b", "mkdir x:a\\b"}},
-        {"X:", {"stat X:\\"}},
-        {"X:\\", {"stat X:\\"}},
-        {"\\a\\b", {"stat \\a", "mkdir \\a", "stat \\a\\b", "mkdir \\a\\b"}},
-        {"/a/b", {"stat \\a", "mkdir \\a", "stat \\a\\b", "mkdir \\a\\b"}},
-        {"a\\b", {"stat a", "mkdir a", "stat a\\b", "mkdir a\\b"}},
+        {"X:\\a\\b", {"directory X:\\", "directory X:\\a", "make X:\\a", "directory X:\\a\\b", "make X:\\a\\b"}},
+        {"X:/a//b/", {"directory X:\\", "directory X:\\a", "make X:\\a", "directory X:\\a\\b", "make X:\\a\\b"}},
+        {"x:a\\b", {"directory x:", "directory x:a", "make x:a", "directory x:a\\b", "make x:a\\b"}},
+        {"X:", {"directory X:\\"}},
+        {"X:\\", {"directory X:\\"}},
+        {"\\a\\b", {"directory \\a", "make \\a", "directory \\a\\b", "make \\a\\b"}},
+        {"/a/b", {"directory \\a", "make \\a", "directory \\a\\b", "make \\a\\b"}},
+        {"a\\b", {"directory a", "make a", "directory a\\b", "make a\\b"}},
         {"", {}},
         {"\\\\srv\\shr\\a\\b",
-         {"access \\\\srv\\shr\\a", "mkdir \\\\srv\\shr\\a", "access \\\\srv\\shr\\a\\b",
-          "mkdir \\\\srv\\shr\\a\\b"}},
-        {"\\\\srv\\shr\\a", {"access \\\\srv\\shr\\a", "mkdir \\\\srv\\shr\\a"}},
+         {"exists \\\\srv\\shr\\a", "make \\\\srv\\shr\\a", "exists \\\\srv\\shr\\a\\b",
+          "make \\\\srv\\shr\\a\\b"}},
+        {"\\\\srv\\shr\\a", {"exists \\\\srv\\shr\\a", "make \\\\srv\\shr\\a"}},
         {"\\\\srv/shr/a//b/",
-         {"access \\\\srv\\shr\\a", "mkdir \\\\srv\\shr\\a", "access \\\\srv\\shr\\a\\b",
-          "mkdir \\\\srv\\shr\\a\\b"}},
+         {"exists \\\\srv\\shr\\a", "make \\\\srv\\shr\\a", "exists \\\\srv\\shr\\a\\b",
+          "make \\\\srv\\shr\\a\\b"}},
         // Not in UNC form: a rooted path on the current drive.
-        {"\\\\srv\\shr", {"stat \\srv", "mkdir \\srv", "stat \\srv\\shr", "mkdir \\srv\\shr"}},
+        {"\\\\srv\\shr", {"directory \\srv", "make \\srv", "directory \\srv\\shr", "make \\srv\\shr"}},
     };
     for (const Case &c : cases) {
         entries = {{"X:\\", Kind::Directory}, {"x:", Kind::Directory},
@@ -103,11 +95,11 @@ TEST_F(FakeFileSystem, CreateTestsTheRootThenEachComponentOnce)
         calls.clear();
         EXPECT_EQ(UtlDirectoryCreate(c.path), 1) << c.path;
         EXPECT_EQ(calls, c.calls) << c.path;
-        // Everything now exists: one test a component and no _mkdir.
+        // Everything now exists: one test a component and nothing made.
         calls.clear();
         EXPECT_EQ(UtlDirectoryCreate(c.path), 1) << "again: " << c.path;
         for (const std::string &call : calls)
-            EXPECT_NE(call.rfind("mkdir", 0), 0u) << "again: " << c.path << ": " << call;
+            EXPECT_NE(call.rfind("make", 0), 0u) << "again: " << c.path << ": " << call;
     }
 }
 
@@ -119,17 +111,17 @@ TEST_F(FakeFileSystem, CreateStopsAtTheFirstFailure)
         Calls calls;
     } cases[] = {
         // No drive X: nothing is tried.
-        {"X:\\a", {}, {"stat X:\\"}},
-        {"X:\\a", {{"X:\\", Kind::File}}, {"stat X:\\"}},
-        // A file in place of a component: its _mkdir fails.
+        {"X:\\a", {}, {"directory X:\\"}},
+        {"X:\\a", {{"X:\\", Kind::File}}, {"directory X:\\"}},
+        // A file in place of a component: making it fails.
         {"X:\\a\\b",
          {{"X:\\", Kind::Directory}, {"X:\\a", Kind::File}},
-         {"stat X:\\", "stat X:\\a", "mkdir X:\\a", "stat X:\\a"}},
-        // A share: an existing file counts, the next _mkdir under it fails.
+         {"directory X:\\", "directory X:\\a", "make X:\\a", "directory X:\\a"}},
+        // A share: an existing file counts, making the next one under it fails.
         {"\\\\s\\h\\f\\b",
          {{"\\\\s\\h\\f", Kind::File}},
-         {"access \\\\s\\h\\f", "access \\\\s\\h\\f\\b", "mkdir \\\\s\\h\\f\\b",
-          "access \\\\s\\h\\f\\b"}},
+         {"exists \\\\s\\h\\f", "exists \\\\s\\h\\f\\b", "make \\\\s\\h\\f\\b",
+          "exists \\\\s\\h\\f\\b"}},
     };
     for (const Case &c : cases) {
         entries = c.before;
@@ -145,7 +137,7 @@ TEST_F(FakeFileSystem, CreateOnAShareAcceptsAFileAsTheLastComponent)
     entries = {{"\\\\s\\h\\a", Kind::Directory}, {"\\\\s\\h\\a\\f", Kind::File}};
     const auto before = entries;
     EXPECT_EQ(UtlDirectoryCreate("\\\\s\\h\\a\\f"), 1);
-    EXPECT_EQ(calls, (Calls{"access \\\\s\\h\\a", "access \\\\s\\h\\a\\f"}));
+    EXPECT_EQ(calls, (Calls{"exists \\\\s\\h\\a", "exists \\\\s\\h\\a\\f"}));
     EXPECT_EQ(entries, before);
 }
 
@@ -155,16 +147,16 @@ TEST_F(FakeFileSystem, AMkdirFailingPartWayKeepsWhatWasMade)
     mkdirLoses = "X:\\a\\b";
     mkdirLosesLeavesNothing = true;
     EXPECT_EQ(UtlDirectoryCreate("X:\\a\\b\\c"), 0);
-    EXPECT_EQ(calls, (Calls{"stat X:\\", "stat X:\\a", "mkdir X:\\a", "stat X:\\a\\b",
-                            "mkdir X:\\a\\b", "stat X:\\a\\b"}));
+    EXPECT_EQ(calls, (Calls{"directory X:\\", "directory X:\\a", "make X:\\a", "directory X:\\a\\b",
+                            "make X:\\a\\b", "directory X:\\a\\b"}));
     EXPECT_EQ(entries, (std::map<std::string, Kind>{{"X:\\", Kind::Directory},
                                                     {"X:\\a", Kind::Directory}}));
     // Repeating the call once the fault is gone passes over what exists.
     mkdirLoses.clear();
     calls.clear();
     EXPECT_EQ(UtlDirectoryCreate("X:\\a\\b\\c"), 1);
-    EXPECT_EQ(calls, (Calls{"stat X:\\", "stat X:\\a", "stat X:\\a\\b", "mkdir X:\\a\\b",
-                            "stat X:\\a\\b\\c", "mkdir X:\\a\\b\\c"}));
+    EXPECT_EQ(calls, (Calls{"directory X:\\", "directory X:\\a", "directory X:\\a\\b", "make X:\\a\\b",
+                            "directory X:\\a\\b\\c", "make X:\\a\\b\\c"}));
 }
 
 TEST_F(FakeFileSystem, AComponentMadeByAnotherProcessInBetweenCountsAsMade)
@@ -224,16 +216,16 @@ TEST_F(FakeFileSystem, DriveExistsAsksOnlyWhatThePathNames)
         {"\\rooted", 1, {}},
         {"\\\\srv\\shr", 1, {}},
         {"\\\\srv\\shr\\", 1, {}},
-        {"\\\\srv\\shr\\x", 1, {"access \\\\srv\\shr"}},
-        {"\\\\srv/shr/x//y", 1, {"access \\\\srv\\shr"}},
+        {"\\\\srv\\shr\\x", 1, {"exists \\\\srv\\shr"}},
+        {"\\\\srv/shr/x//y", 1, {"exists \\\\srv\\shr"}},
         {"\\\\srv/shr//x", 1, {}},
-        {"\\\\srv\\other\\x", 0, {"access \\\\srv\\other"}},
-        {"X:\\no\\such", 1, {"getdcwd 24"}},
-        {"x:\\no\\such", 1, {"getdcwd 24"}},
-        {"c:", 1, {"getdcwd 3"}},
-        {"A:\\", 0, {"getdcwd 1"}},
-        {"z:x", 0, {"getdcwd 26"}},
-        {"@:\\", 1, {"getdcwd 0"}},
+        {"\\\\srv\\other\\x", 0, {"exists \\\\srv\\other"}},
+        {"X:\\no\\such", 1, {"drive 24"}},
+        {"x:\\no\\such", 1, {"drive 24"}},
+        {"c:", 1, {"drive 3"}},
+        {"A:\\", 0, {"drive 1"}},
+        {"z:x", 0, {"drive 26"}},
+        {"@:\\", 1, {"drive 0"}},
         {"1:\\", 0, {}},
         {"[:\\", 0, {}},
         {"{:\\", 0, {}},
@@ -256,11 +248,11 @@ TEST_F(FakeFileSystem, DirectoryExistsTestsSharesForAnyEntry)
         int result;
         const char *call;
     } cases[] = {
-        {"\\\\s\\h\\file", 1, "access \\\\s\\h\\file"},
-        {"\\\\s\\h\\none", 0, "access \\\\s\\h\\none"},
-        {"X:\\file", 0, "stat X:\\file"},
-        {"X:\\dir", 1, "stat X:\\dir"},
-        {"X:\\none", 0, "stat X:\\none"},
+        {"\\\\s\\h\\file", 1, "exists \\\\s\\h\\file"},
+        {"\\\\s\\h\\none", 0, "exists \\\\s\\h\\none"},
+        {"X:\\file", 0, "directory X:\\file"},
+        {"X:\\dir", 1, "directory X:\\dir"},
+        {"X:\\none", 0, "directory X:\\none"},
     };
     for (const Case &c : cases) {
         calls.clear();

@@ -13,29 +13,29 @@ void Reset()
 
 namespace platform {
 
-bool IsDBCSLeadByte(unsigned char byte)
+bool IsLeadByte(unsigned char byte)
 {
-    return fake::os.IsDBCSLeadByte ? fake::os.IsDBCSLeadByte(byte) : false;
+    return fake::os.IsLeadByte ? fake::os.IsLeadByte(byte) : false;
 }
 
-int _access(const char *path, int mode)
+bool EntryExists(const char *path)
 {
-    return fake::os.access ? fake::os.access(path, mode) : -1;
+    return fake::os.EntryExists ? fake::os.EntryExists(path) : false;
 }
 
-int _stat(const char *path, FileStatus *status)
+bool IsDirectory(const char *path)
 {
-    return fake::os.stat ? fake::os.stat(path, status) : -1;
+    return fake::os.IsDirectory ? fake::os.IsDirectory(path) : false;
 }
 
-int _mkdir(const char *path)
+bool MakeDirectory(const char *path)
 {
-    return fake::os.mkdir ? fake::os.mkdir(path) : -1;
+    return fake::os.MakeDirectory ? fake::os.MakeDirectory(path) : false;
 }
 
-char *_getdcwd(int drive, char *buffer, int size)
+bool DriveHasCurrentDirectory(int drive)
 {
-    return fake::os.getdcwd ? fake::os.getdcwd(drive, buffer, size) : nullptr;
+    return fake::os.DriveHasCurrentDirectory ? fake::os.DriveHasCurrentDirectory(drive) : false;
 }
 
 bool OpenFileReader(const char *path, FileReader &reader)
@@ -63,53 +63,30 @@ bool CopyFileReplacing(const char *existingPath, const char *newPath)
     return fake::os.CopyFileReplacing ? fake::os.CopyFileReplacing(existingPath, newPath) : false;
 }
 
-int GetVolumeInformationA(const char *root, char *, unsigned int, unsigned int *,
-                          unsigned int *maximumComponentLength, unsigned int *, char *,
-                          unsigned int)
+std::optional<std::uint64_t> VolumeFreeBytes(const char *path, const char *root)
 {
-    return fake::os.GetVolumeInformationA
-               ? fake::os.GetVolumeInformationA(root, maximumComponentLength)
-               : 0;
+    return fake::os.VolumeFreeBytes ? fake::os.VolumeFreeBytes(path, root) : std::nullopt;
 }
 
-int GetVersionExA(VersionInfo *info)
+std::optional<unsigned int> LongestNameComponent(const char *path, const char *root)
 {
-    return fake::os.GetVersionExA ? fake::os.GetVersionExA(info) : 0;
+    return fake::os.LongestNameComponent ? fake::os.LongestNameComponent(path, root)
+                                         : std::nullopt;
 }
 
-void *LoadLibraryA(const char *name)
+std::optional<char> DecimalSeparator()
 {
-    return fake::os.LoadLibraryA ? fake::os.LoadLibraryA(name) : nullptr;
+    return fake::os.DecimalSeparator ? fake::os.DecimalSeparator() : std::nullopt;
 }
 
-void *GetProcAddress(void *module, const char *name)
+std::optional<CalendarTime> LocalCalendarTime(std::int32_t time)
 {
-    return fake::os.GetProcAddress ? fake::os.GetProcAddress(module, name) : nullptr;
+    return fake::os.LocalCalendarTime ? fake::os.LocalCalendarTime(time) : std::nullopt;
 }
 
-int FreeLibrary(void *module)
+VectorFeatures UsableVectorFeatures()
 {
-    return fake::os.FreeLibrary ? fake::os.FreeLibrary(module) : 1;
-}
-
-int GetDiskFreeSpaceA(const char *root, unsigned int *sectorsPerCluster,
-                      unsigned int *bytesPerSector, unsigned int *freeClusters,
-                      unsigned int *totalClusters)
-{
-    return fake::os.GetDiskFreeSpaceA ? fake::os.GetDiskFreeSpaceA(root, sectorsPerCluster,
-                                                                   bytesPerSector, freeClusters,
-                                                                   totalClusters)
-                                      : 0;
-}
-
-int GetLocaleInfoA(unsigned int locale, unsigned int type, char *data, int size)
-{
-    return fake::os.GetLocaleInfoA ? fake::os.GetLocaleInfoA(locale, type, data, size) : 0;
-}
-
-bool localtime(std::int32_t time, CalendarTime *result)
-{
-    return fake::os.localtime ? fake::os.localtime(time, result) : false;
+    return fake::os.UsableVectorFeatures ? fake::os.UsableVectorFeatures() : VectorFeatures{};
 }
 
 }  // namespace platform

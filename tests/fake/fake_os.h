@@ -10,25 +10,21 @@
 namespace fake {
 
 struct Os {
-    std::function<bool(unsigned char)> IsDBCSLeadByte;
-    std::function<int(const char *, int)> access;
-    std::function<int(const char *, platform::FileStatus *)> stat;
-    std::function<int(const char *)> mkdir;
-    std::function<char *(int, char *, int)> getdcwd;
+    std::function<bool(unsigned char)> IsLeadByte;
+    std::function<bool(const char *)> EntryExists;
+    std::function<bool(const char *)> IsDirectory;
+    std::function<bool(const char *)> MakeDirectory;
+    std::function<bool(int)> DriveHasCurrentDirectory;
     std::function<bool(const char *, platform::FileReader &)> OpenFileReader;
     std::function<int(platform::FileReader &, unsigned char *, unsigned int)> ReadFileBlock;
     std::function<bool(platform::FileReader &)> CloseFileReader;
     std::function<int(int)> SetDefaultFileMode;
     std::function<bool(const char *, const char *)> CopyFileReplacing;
-    std::function<int(const char *, unsigned int *)> GetVolumeInformationA;  // root, max component
-    std::function<int(platform::VersionInfo *)> GetVersionExA;
-    std::function<void *(const char *)> LoadLibraryA;
-    std::function<void *(void *, const char *)> GetProcAddress;
-    std::function<int(void *)> FreeLibrary;
-    std::function<int(const char *, unsigned int *, unsigned int *, unsigned int *, unsigned int *)>
-        GetDiskFreeSpaceA;
-    std::function<int(unsigned int, unsigned int, char *, int)> GetLocaleInfoA;
-    std::function<bool(int, platform::CalendarTime *)> localtime;
+    std::function<std::optional<std::uint64_t>(const char *, const char *)> VolumeFreeBytes;
+    std::function<std::optional<unsigned int>(const char *, const char *)> LongestNameComponent;
+    std::function<std::optional<char>()> DecimalSeparator;
+    std::function<std::optional<platform::CalendarTime>(std::int32_t)> LocalCalendarTime;
+    std::function<platform::VectorFeatures()> UsableVectorFeatures;
 };
 
 extern Os os;

@@ -2,7 +2,6 @@
 // locales do not offer on demand.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "fake/fake_os.h"
@@ -15,16 +14,12 @@ protected:
     void SetUp() override
     {
         fake::Reset();
-        fake::os.GetLocaleInfoA = [this](unsigned int locale, unsigned int type, char *data,
-                                         int size) {
+        // The service hands on the first byte of the locale's separator.
+        fake::os.DecimalSeparator = [this]() -> std::optional<char> {
             ++calls;
-            EXPECT_EQ(locale, platform::LOCALE_SYSTEM_DEFAULT);
-            EXPECT_EQ(type, platform::LOCALE_SDECIMAL);
-            EXPECT_EQ(size, 16);
             if (failing)
-                return 0;
-            std::strcpy(data, separator.c_str());
-            return static_cast<int>(separator.size()) + 1;
+                return std::nullopt;
+            return separator.empty() ? '\0' : separator[0];
         };
     }
     void TearDown() override { fake::Reset(); }

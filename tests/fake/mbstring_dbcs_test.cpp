@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         fake::Reset();
-        fake::os.IsDBCSLeadByte = [](unsigned char b) { return b >= 0x81 && b <= 0x9F; };
+        fake::os.IsLeadByte = [](unsigned char b) { return b >= 0x81 && b <= 0x9F; };
     }
     void TearDown() override { fake::Reset(); }
 };

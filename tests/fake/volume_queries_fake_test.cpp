@@ -1,6 +1,6 @@
-// The volume queries where the platform answers what no machine produces on
-// demand: exactly 4 GiB free, a missing or failing 64-bit query, 0 bytes
-// free, a component length of exactly 12, 9x build numbers around 1000.
+// The volume queries with answers that no machine gives on demand: exactly
+// 4 GiB free, no figure at all, a component length of exactly 12. What the
+// Windows build asks of its kernel on the way is tested in win32/.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,219 +14,108 @@
 namespace {
 
 constexpr std::uint64_t kGiB = 1024ull * 1024 * 1024;
-int kernelLibrary;
-
-// The platform's answers for one case.
-struct Platform {
-    bool versionOk = true;
-    unsigned int platformId = 2, build = 2195;
-    bool library = true, entryPoint = true;
-    bool queryOk = true;
-    std::uint64_t totalFree = 0;
-    bool clusterOk = true;
-    unsigned int sectorsPerCluster = 8, bytesPerSector = 512, freeClusters = 1000;
-};
-
-// What the library asked for.
-struct Calls {
-    std::vector<std::string> loaded, lookedUp;
-    int freed = 0;
-    std::vector<std::optional<std::string>> queried, clusterRoots;
-    bool outputsZeroed = true;
-};
-
-const Platform *current;
-Calls *calls;
 
 std::optional<std::string> Text(const char *text)
 {
     return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
 }
 
-int UTL_CALL ScriptedQuery(const char *directory, std::uint64_t *freeToCaller,
-                           std::uint64_t *totalBytes, std::uint64_t *totalFreeBytes)
+// What a volume service was asked: the path and the root beside it.
+struct Question {
+    std::optional<std::string> path, root;
+    bool operator==(const Question &) const = default;
+};
+
+std::string Shown(const std::optional<std::string> &text)
 {
-    calls->queried.push_back(Text(directory));
-    calls->outputsZeroed = *freeToCaller == 0 && *totalBytes == 0 && *totalFreeBytes == 0;
-    if (!current->queryOk)
-        return 0;
-    *freeToCaller = current->totalFree / 2;
-    *totalBytes = current->totalFree * 2;
-    *totalFreeBytes = current->totalFree;
-    return 1;
+    return text ? "\"" + *text + "\"" : "NULL";
 }
 
-void Install(const Platform &platform, Calls &record)
+TEST(DiskFreeSpaceFake, TheFigureIsCutAt4GiB)
 {
-    current = &platform;
-    calls = &record;
-    fake::Reset();
-    fake::os.GetVersionExA = [](platform::VersionInfo *info) {
-        EXPECT_EQ(info->dwOSVersionInfoSize, 148u);
-        info->dwPlatformId = current->platformId;
-        info->dwBuildNumber = current->build;
-        return current->versionOk ? 1 : 0;
-    };
-    fake::os.LoadLibraryA = [](const char *name) -> void * {
-        calls->loaded.push_back(name);
-        return current->library ? &kernelLibrary : nullptr;
-    };
-    fake::os.GetProcAddress = [](void *module, const char *name) -> void * {
-        EXPECT_EQ(module, &kernelLibrary);
-        calls->lookedUp.push_back(name);
-        return current->entryPoint ? reinterpret_cast<void *>(ScriptedQuery) : nullptr;
-    };
-    fake::os.FreeLibrary = [](void *module) {
-        EXPECT_EQ(module, &kernelLibrary);
-        ++calls->freed;
-        return 1;
-    };
-    fake::os.GetDiskFreeSpaceA = [](const char *root, unsigned int *sectorsPerCluster,
-                                    unsigned int *bytesPerSector, unsigned int *freeClusters,
-                                    unsigned int *totalClusters) {
-        calls->clusterRoots.push_back(Text(root));
-        *sectorsPerCluster = current->sectorsPerCluster;
-        *bytesPerSector = current->bytesPerSector;
-        *freeClusters = current->freeClusters;
-        *totalClusters = current->freeClusters * 2;
-        return current->clusterOk ? 1 : 0;
-    };
-}
-
-Platform Nt(std::uint64_t totalFree)
-{
-    Platform p;
-    p.totalFree = totalFree;
-    return p;
-}
-
-Platform Windows9x(unsigned int build, std::uint64_t totalFree)
-{
-    Platform p;
-    p.platformId = 1;
-    p.build = build;
-    p.totalFree = totalFree;
-    return p;
-}
-
-template <class Change>
-Platform With(Platform p, Change change)
-{
-    change(p);
-    return p;
-}
-
-TEST(DiskFreeSpaceFake, PrefersThe64BitFigureAndFallsBackToClusters)
-{
-    const std::optional<std::string> path = "C:\\dir\\file", root = "C:\\";
     struct Case {
-        const char *what;
-        Platform platform;
+        std::optional<std::uint64_t> bytes;
         unsigned int result;
-        bool loads, asked64, askedClusters;
     } cases[] = {
-        {"3 GiB", Nt(3 * kGiB), 3221225472u, true, true, false},
-        {"4 GiB exactly", Nt(4 * kGiB), 0xFFFFFFFFu, true, true, false},
-        {"1 TiB", Nt(1024 * kGiB), 0xFFFFFFFFu, true, true, false},
-        {"one byte", Nt(1), 1, true, true, false},
-        {"0 bytes free", Nt(0), 4096000, true, true, true},
-        {"query fails", With(Nt(3 * kGiB), [](Platform &p) { p.queryOk = false; }), 4096000, true, true, true},
-        {"no entry point", With(Nt(3 * kGiB), [](Platform &p) { p.entryPoint = false; }), 4096000, true, false, true},
-        {"no library", With(Nt(3 * kGiB), [](Platform &p) { p.library = false; }), 4096000, true, false, true},
-        {"no version", With(Nt(3 * kGiB), [](Platform &p) { p.versionOk = false; }), 4096000, false, false, true},
-        {"9x build 1000", Windows9x(1000, 3 * kGiB), 4096000, false, false, true},
-        {"9x build 1001", Windows9x(1001, 3 * kGiB), 3221225472u, true, true, false},
-        {"9x build field 0x040003B6", Windows9x(0x040003B6, 3 * kGiB), 3221225472u, true, true, false},
-        {"9x build 950", Windows9x(950, 3 * kGiB), 4096000, false, false, true},
-        {"neither family", With(Nt(3 * kGiB), [](Platform &p) { p.platformId = 0; }), 4096000, false, false, true},
-        {"clusters of 4 GiB", With(Nt(0), [](Platform &p) { p.sectorsPerCluster = 8; p.freeClusters = 1u << 20; }),
-         0xFFFFFFFFu, true, true, true},
-        {"clusters just below 4 GiB", With(Nt(0), [](Platform &p) { p.sectorsPerCluster = 1; p.freeClusters = 8388607; }),
-         4294966784u, true, true, true},
-        {"clusters of 8 TiB", With(Nt(0), [](Platform &p) { p.sectorsPerCluster = 0xFFFFFFFF; p.bytesPerSector = 0xFFFFFFFF; p.freeClusters = 2; }),
-         0xFFFFFFFFu, true, true, true},
-        {"huge clusters, none free", With(Nt(0), [](Platform &p) { p.sectorsPerCluster = 0xFFFFFFFF; p.bytesPerSector = 0xFFFFFFFF; p.freeClusters = 0; }),
-         0, true, true, true},
-        {"cluster query fails too", With(Nt(0), [](Platform &p) { p.clusterOk = false; }), 0, true, true, true},
+        {3 * kGiB, 3221225472u},
+        {4 * kGiB - 1, 0xFFFFFFFFu},
+        {4 * kGiB, 0xFFFFFFFFu},
+        {1024 * kGiB, 0xFFFFFFFFu},
+        {UINT64_MAX, 0xFFFFFFFFu},
+        {1, 1},
+        {0, 0},
+        {std::nullopt, 0},
     };
     for (const Case &c : cases) {
-        Calls record;
-        Install(c.platform, record);
-        EXPECT_EQ(UtlGetDiskFreeSpace("C:\\dir\\file"), c.result) << c.what;
-        const bool held = c.loads && c.platform.library;
-        EXPECT_EQ(record.loaded, c.loads ? std::vector<std::string>{"KERNEL32.DLL"} : std::vector<std::string>{})
-            << c.what;
-        EXPECT_EQ(record.lookedUp, held ? std::vector<std::string>{"GetDiskFreeSpaceExA"} : std::vector<std::string>{})
-            << c.what << ": looked up on every call";
-        EXPECT_EQ(record.freed, held ? 1 : 0) << c.what << ": the handle is freed";
-        EXPECT_EQ(record.queried, c.asked64 ? std::vector<std::optional<std::string>>{path}
-                                            : std::vector<std::optional<std::string>>{})
-            << c.what << ": the 64-bit query takes the path itself";
-        EXPECT_TRUE(record.outputsZeroed) << c.what;
-        EXPECT_EQ(record.clusterRoots, c.askedClusters ? std::vector<std::optional<std::string>>{root}
-                                                       : std::vector<std::optional<std::string>>{})
-            << c.what << ": the cluster query takes the root";
+        fake::Reset();
+        fake::os.VolumeFreeBytes = [&](const char *, const char *) { return c.bytes; };
+        EXPECT_EQ(UtlGetDiskFreeSpace("C:\\dir"), c.result)
+            << (c.bytes ? std::to_string(*c.bytes) : "no figure");
     }
+    fake::Reset();
 }
 
-TEST(DiskFreeSpaceFake, TheClusterQueryTakesTheRootAsWritten)
+TEST(DiskFreeSpaceFake, AsksWithThePathAndItsRoot)
 {
     struct Case {
         const char *path;
-        std::vector<std::optional<std::string>> roots;
-        unsigned int result;
+        Question asked;
     } cases[] = {
-        {"\\\\srv\\shr\\dir", {"\\\\srv\\shr\\"}, 4096000},
-        {"C:dir", {""}, 4096000},   // no root of its own: the empty root, not NULL
-        {"dir\\file", {""}, 4096000},
-        {"\\\\srv", {}, 0},         // no root at all: nothing asked
-        {nullptr, {std::nullopt}, 4096000},
+        {"C:\\dir\\file", {"C:\\dir\\file", "C:\\"}},
+        {"\\\\srv\\shr\\dir", {"\\\\srv\\shr\\dir", "\\\\srv\\shr\\"}},
+        {"C:dir", {"C:dir", ""}},  // no root of its own: the empty root
+        {"dir\\file", {"dir\\file", ""}},
+        {"\\\\srv", {"\\\\srv", std::nullopt}},  // no root at all
+        {nullptr, {std::nullopt, std::nullopt}},
     };
     for (const Case &c : cases) {
-        Calls record;
-        Platform platform = Nt(0);
-        Install(platform, record);
-        EXPECT_EQ(UtlGetDiskFreeSpace(c.path), c.result) << (c.path ? c.path : "NULL");
-        EXPECT_EQ(record.clusterRoots, c.roots) << (c.path ? c.path : "NULL");
-        EXPECT_EQ(record.queried.size(), 1u);
-        EXPECT_EQ(record.queried[0], Text(c.path)) << "the 64-bit query gets the path, NULL included";
+        std::vector<Question> asked;
+        fake::Reset();
+        fake::os.VolumeFreeBytes = [&](const char *path, const char *root) {
+            asked.push_back({Text(path), Text(root)});
+            return std::optional<std::uint64_t>(4096000);
+        };
+        EXPECT_EQ(UtlGetDiskFreeSpace(c.path), 4096000u) << Shown(Text(c.path));
+        EXPECT_EQ(asked, std::vector<Question>{c.asked}) << Shown(Text(c.path));
     }
+    fake::Reset();
 }
 
 TEST(LongFilenameFake, TwelveCountsOnlyOnTheCurrentDirectorysVolume)
 {
     struct Case {
         const char *path;
-        bool ok;
-        unsigned int length;
+        std::optional<unsigned int> length;
         int result;
-        std::vector<std::optional<std::string>> roots;
+        std::vector<Question> asked;
     } cases[] = {
-        {"X:\\a", true, 255, 1, {"X:\\"}},
-        {"X:\\a", true, 13, 1, {"X:\\"}},
-        {"X:\\a", true, 12, 0, {"X:\\"}},
-        {"\\\\srv\\shr\\a", true, 255, 1, {"\\\\srv\\shr\\"}},
-        {"a", true, 12, 1, {std::nullopt}},
-        {"a", true, 11, 0, {std::nullopt}},
-        {"X:a", true, 12, 1, {std::nullopt}},
-        {"X:/a", true, 12, 1, {std::nullopt}},
-        {nullptr, true, 12, 1, {std::nullopt}},
-        {"X:\\a", false, 255, 0, {"X:\\"}},
-        {"a", false, 255, 0, {std::nullopt}},
-        {"\\\\srv", true, 255, 0, {}},
+        {"X:\\a", 255, 1, {{"X:\\a", "X:\\"}}},
+        {"X:\\a", 13, 1, {{"X:\\a", "X:\\"}}},
+        {"X:\\a", 12, 0, {{"X:\\a", "X:\\"}}},
+        {"\\\\srv\\shr\\a", 255, 1, {{"\\\\srv\\shr\\a", "\\\\srv\\shr\\"}}},
+        {"a", 12, 1, {{"a", ""}}},
+        {"a", 11, 0, {{"a", ""}}},
+        {"X:a", 12, 1, {{"X:a", ""}}},
+        {"X:/a", 12, 1, {{"X:/a", ""}}},
+        {"\\a", 12, 1, {{"\\a", ""}}},
+        {nullptr, 12, 1, {{std::nullopt, ""}}},
+        {"X:\\a", std::nullopt, 0, {{"X:\\a", "X:\\"}}},
+        {"a", std::nullopt, 0, {{"a", ""}}},
+        {"\\\\srv", 255, 0, {}},  // no root at all: nothing asked
     };
     for (const Case &c : cases) {
-        std::vector<std::optional<std::string>> roots;
+        std::vector<Question> asked;
         fake::Reset();
-        fake::os.GetVolumeInformationA = [&](const char *root, unsigned int *length) {
-            roots.push_back(Text(root));
-            *length = c.length;
-            return c.ok ? 1 : 0;
+        fake::os.LongestNameComponent = [&](const char *path, const char *root) {
+            asked.push_back({Text(path), Text(root)});
+            return c.length;
         };
-        const char *shown = c.path ? c.path : "NULL";
-        EXPECT_EQ(UtlLongFilenameSupported(c.path), c.result) << shown << " with " << c.length;
-        EXPECT_EQ(roots, c.roots) << shown;
+        const std::string shown = Shown(Text(c.path));
+        EXPECT_EQ(UtlLongFilenameSupported(c.path), c.result)
+            << shown << " with " << (c.length ? std::to_string(*c.length) : "no answer");
+        EXPECT_EQ(asked, c.asked) << shown;
     }
+    fake::Reset();
 }
 
 }  // namespace

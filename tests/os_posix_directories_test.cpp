@@ -1,5 +1,5 @@
-// The POSIX mapping of the runtime's file services.
-// The Windows build forwards to the real ones, which Wine tests for itself.
+// The POSIX mapping of paths and of the directory services: what Windows
+// names and POSIX cannot, and the kinds of entry that are no directory.
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
@@ -8,12 +8,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "platform/os.h"
 #include "platform/posix_path.h"
@@ -63,12 +61,11 @@ TEST(PosixPath, BackslashesBecomeSlashesAndForeignFormsNameNothing)
     }
 }
 
-TEST(PosixFiles, StatReportsKindsAsTheRuntimeDoes)
+TEST(PosixDirectories, OnlyADirectoryIsOneWhateverElseExists)
 {
     support::TempDir temp;
     fs::create_directory(temp / "dir");
     ASSERT_TRUE(support::WriteFile(temp / "file", "x"));
-    fs::permissions(temp / "file", fs::perms(0640));
     ASSERT_EQ(mkfifo((temp / "fifo").c_str(), 0600), 0);
     const std::string socketPath = temp / "sock";
     int sock = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -78,27 +75,25 @@ TEST(PosixFiles, StatReportsKindsAsTheRuntimeDoes)
     std::strcpy(address.sun_path, socketPath.c_str());
     ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     close(sock);
+    fs::create_directory_symlink(temp / "dir", temp / "link");
     struct Case {
         std::string path;
-        unsigned int mode;
+        bool directory;
     } cases[] = {
-        {temp / "dir", 0x4000},
-        {temp / "file", 0x8000 | 0640},
-        {temp / "fifo", 0x1000 | 0600},
-        {"/dev/null", 0x2000},
-        {socketPath, 0x2000},  // its own kind code would carry the directory bit
+        {temp / "dir", true},
+        {temp / "link", true},  // followed, as the runtime's status call does
+        {temp / "file", false},
+        {temp / "fifo", false},
+        {"/dev/null", false},
+        {socketPath, false},  // its kind code shares bits with a directory's
     };
     for (const Case &c : cases) {
-        platform::FileStatus status{};
-        EXPECT_EQ(platform::_stat(c.path.c_str(), &status), 0) << c.path;
-        EXPECT_EQ(status.st_mode & 0xF000, c.mode & 0xF000) << c.path;
-        if ((c.mode & 0777) != 0) {
-            EXPECT_EQ(status.st_mode & 0777, c.mode & 0777) << c.path;
-        }
+        EXPECT_EQ(platform::IsDirectory(c.path.c_str()), c.directory) << c.path;
+        EXPECT_TRUE(platform::EntryExists(c.path.c_str())) << c.path;
     }
 }
 
-TEST(PosixFiles, ServicesFailOnWhatPosixCannotName)
+TEST(PosixDirectories, ServicesFailOnWhatPosixCannotName)
 {
     support::TempDir temp;
     const std::string here = temp.path();
@@ -113,46 +108,41 @@ TEST(PosixFiles, ServicesFailOnWhatPosixCannotName)
         {here + "/missing/x", ENOENT},
     };
     for (const Case &c : cases) {
-        platform::FileStatus status{};
+        const std::string shown = c.path.substr(0, 40);
         errno = 0;
-        EXPECT_EQ(platform::_access(c.path.c_str(), 0), -1) << c.path.substr(0, 40);
-        EXPECT_EQ(errno, c.error) << c.path.substr(0, 40);
+        EXPECT_FALSE(platform::EntryExists(c.path.c_str())) << shown;
+        EXPECT_EQ(errno, c.error) << shown;
         errno = 0;
-        EXPECT_EQ(platform::_stat(c.path.c_str(), &status), -1) << c.path.substr(0, 40);
-        EXPECT_EQ(errno, c.error) << c.path.substr(0, 40);
+        EXPECT_FALSE(platform::IsDirectory(c.path.c_str())) << shown;
+        EXPECT_EQ(errno, c.error) << shown;
         errno = 0;
-        EXPECT_NE(platform::_mkdir(c.path.c_str()), 0) << c.path.substr(0, 40);
-        EXPECT_EQ(errno, c.error) << c.path.substr(0, 40);
+        EXPECT_FALSE(platform::MakeDirectory(c.path.c_str())) << shown;
+        EXPECT_EQ(errno, c.error) << shown;
     }
     EXPECT_TRUE(fs::is_empty(here));
 }
 
-TEST(PosixFiles, MkdirAndAccessGoThroughBackslashedPaths)
+// The current directory stands for drive 0, while it fits the 260 bytes
+// that the Windows runtime is given for it.
+TEST(PosixDirectories, OnlyTheCurrentDriveHasACurrentDirectory)
 {
-    support::TempDir temp;
-    std::string path = temp.path() + "\\made";
-    std::replace(path.begin(), path.end(), '/', '\\');
-    EXPECT_NE(platform::_access(path.c_str(), 0), 0);
-    EXPECT_EQ(platform::_mkdir(path.c_str()), 0);
-    EXPECT_TRUE(fs::is_directory(temp / "made"));
-    EXPECT_EQ(platform::_access(path.c_str(), 0), 0);
-    errno = 0;
-    EXPECT_NE(platform::_mkdir(path.c_str()), 0);
-    EXPECT_EQ(errno, EEXIST);
-}
+    EXPECT_TRUE(platform::DriveHasCurrentDirectory(0));
+    for (int drive : {-3, 1, 3, 26, 27})
+        EXPECT_FALSE(platform::DriveHasCurrentDirectory(drive)) << drive;
 
-TEST(PosixFiles, OnlyTheCurrentDriveHasACurrentDirectory)
-{
-    char buffer[261];
-    ASSERT_EQ(platform::_getdcwd(0, buffer, 260), buffer);
-    EXPECT_EQ(fs::path(buffer), fs::current_path());
-    for (int drive : {-3, 1, 3, 26, 27}) {
-        std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(platform::_getdcwd(drive, buffer, 260), nullptr) << drive;
-        EXPECT_EQ(buffer[0], '#') << drive;
-    }
-    EXPECT_EQ(platform::_getdcwd(0, buffer, 1), nullptr);
-    EXPECT_EQ(platform::_getdcwd(0, nullptr, 260), nullptr);
+    support::TempDir temp;
+    const fs::path before = fs::current_path();
+    fs::path deep = temp.path();
+    while (deep.string().size() < 260)  // 259 bytes and the terminator fit
+        deep /= "d";
+    fs::create_directories(deep);
+    fs::current_path(deep.parent_path());
+    const bool fitting = platform::DriveHasCurrentDirectory(0);
+    fs::current_path(deep);
+    const bool tooLong = platform::DriveHasCurrentDirectory(0);
+    fs::current_path(before);
+    EXPECT_TRUE(fitting) << deep.parent_path();
+    EXPECT_FALSE(tooLong) << deep;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 namespace platform {
 
 // Text is single-byte on Linux.
-bool IsDBCSLeadByte(unsigned char)
+bool IsLeadByte(unsigned char)
 {
     return false;
 }

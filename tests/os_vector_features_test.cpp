@@ -1,0 +1,51 @@
+// The processor-feature detector against the processor's own report: where
+// the processor and the system allow a wider routine, the detector must say
+// so, or the tests of that routine would pass without running it.
+#if defined(__x86_64__) || defined(__i386__)
+#include <gtest/gtest.h>
+
+#include <cpuid.h>
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "checksum/crc16_fast.h"
+#include "platform/os.h"
+
+namespace {
+
+__attribute__((target("xsave"))) std::uint64_t Xcr0()
+{
+    return _xgetbv(0);
+}
+
+// What cpuid and XCR0 say, read here without the library's help.
+platform::VectorFeatures ReportedByTheProcessor()
+{
+    unsigned int eax, ebx, ecx1, edx1, edx7, ebx7 = 0, ecx7 = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx1, &edx1))
+        return {};
+    if (!__get_cpuid_count(7, 0, &eax, &ebx7, &ecx7, &edx7))
+        ebx7 = ecx7 = 0;
+    const bool ymm = (ecx1 & bit_AVX) && (ecx1 & bit_OSXSAVE) && (Xcr0() & 6) == 6;
+    return {(edx1 & bit_SSE2) != 0, (ecx1 & bit_PCLMUL) != 0,
+            ymm && (ebx7 & bit_AVX2) && (ecx1 & bit_POPCNT), ymm && (ecx7 & bit_VPCLMULQDQ)};
+}
+
+TEST(VectorFeatures, TheDetectorReportsWhatTheProcessorAndSystemAllow)
+{
+    const platform::VectorFeatures expected = ReportedByTheProcessor();
+    const platform::VectorFeatures usable = platform::UsableVectorFeatures();
+    EXPECT_EQ(usable.sse2, expected.sse2);
+    EXPECT_EQ(usable.pclmul, expected.pclmul);
+    EXPECT_EQ(usable.avx2, expected.avx2);
+    EXPECT_EQ(usable.vpclmul256, expected.vpclmul256);
+
+    int width = 0;
+    if (expected.sse2 && expected.pclmul)
+        width = expected.avx2 && expected.vpclmul256 ? 256 : 128;
+    EXPECT_EQ(Crc16FoldWidth(), width) << "the checksum's fast-path tests run up to this width";
+}
+
+}  // namespace
+#endif

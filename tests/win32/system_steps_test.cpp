@@ -1,0 +1,172 @@
+// The other Windows services, one kernel or runtime entry replaced at a
+// time: what they ask the system and how they read its answer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/os.h"
+#include "platform/x86/processor.h"
+#include "win32/replaced_entry.h"
+
+namespace {
+
+using platform::win32::systemCalls;
+using support::Replaced;
+
+const char *separatorText;
+int localeCalls;
+
+int WINAPI ScriptedLocale(LCID locale, LCTYPE type, LPSTR data, int size)
+{
+    ++localeCalls;
+    EXPECT_EQ(locale, static_cast<LCID>(LOCALE_SYSTEM_DEFAULT));
+    EXPECT_EQ(type, static_cast<LCTYPE>(LOCALE_SDECIMAL));
+    EXPECT_EQ(size, 16);
+    if (separatorText == nullptr)
+        return 0;
+    std::strcpy(data, separatorText);
+    return static_cast<int>(std::strlen(separatorText)) + 1;
+}
+
+TEST(Win32SystemSteps, TheDecimalSeparatorIsTheFirstByteOfTheLocales)
+{
+    struct Case {
+        const char *text;  // nullptr: the query fails
+        std::optional<char> separator;
+    } cases[] = {
+        {",", ','}, {".", '.'}, {"\xC2\xB7", '\xC2'}, {",,", ','}, {"", '\0'}, {nullptr, std::nullopt},
+    };
+    Replaced<decltype(systemCalls.GetLocaleInfoA)> locale{systemCalls.GetLocaleInfoA, ScriptedLocale};
+    for (const Case &c : cases) {
+        separatorText = c.text;
+        localeCalls = 0;
+        EXPECT_EQ(platform::DecimalSeparator(), c.separator) << (c.text ? c.text : "failing");
+        EXPECT_EQ(localeCalls, 1);
+    }
+}
+
+std::vector<int> drivesAsked;
+
+char *__cdecl ScriptedCurrentDirectory(int drive, char *buffer, int size)
+{
+    drivesAsked.push_back(drive);
+    EXPECT_EQ(size, 260);
+    if (drive != 3)
+        return nullptr;
+    std::strcpy(buffer, "C:\\");
+    return buffer;
+}
+
+TEST(Win32SystemSteps, EachDriveIsAskedForItsCurrentDirectoryIn260Bytes)
+{
+    Replaced<decltype(systemCalls._getdcwd)> currentDirectory{systemCalls._getdcwd,
+                                                              ScriptedCurrentDirectory};
+    drivesAsked.clear();
+    EXPECT_TRUE(platform::DriveHasCurrentDirectory(3));
+    EXPECT_FALSE(platform::DriveHasCurrentDirectory(0));
+    EXPECT_FALSE(platform::DriveHasCurrentDirectory(26));
+    EXPECT_EQ(drivesAsked, (std::vector<int>{3, 0, 26}));
+}
+
+// The processor queries found by name, as a case of the table below has them.
+struct Queries {
+    bool library;
+    FARPROC isPresent, xstate;
+};
+const Queries *queries;
+std::vector<std::string> loaded, lookedUp;
+int freed;
+HMODULE fakeKernel = reinterpret_cast<HMODULE>(0x1000);
+
+BOOL WINAPI FeatureAbsent(DWORD)
+{
+    return FALSE;
+}
+
+BOOL WINAPI FeaturePresent(DWORD feature)
+{
+    return feature == PF_XMMI64_INSTRUCTIONS_AVAILABLE;
+}
+
+DWORD64 WINAPI LegacyStateOnly()
+{
+    return 3;
+}
+
+DWORD64 WINAPI AvxState()
+{
+    return 3 | XSTATE_MASK_AVX;
+}
+
+HMODULE WINAPI ScriptedLoad(LPCSTR name)
+{
+    loaded.push_back(name);
+    return queries->library ? fakeKernel : nullptr;
+}
+
+FARPROC WINAPI ScriptedLookup(HMODULE module, LPCSTR name)
+{
+    EXPECT_EQ(module, fakeKernel);
+    lookedUp.push_back(name);
+    if (std::strcmp(name, "IsProcessorFeaturePresent") == 0)
+        return queries->isPresent;
+    if (std::strcmp(name, "GetEnabledXStateFeatures") == 0)
+        return queries->xstate;
+    return nullptr;
+}
+
+BOOL WINAPI ScriptedFree(HMODULE module)
+{
+    EXPECT_EQ(module, fakeKernel);
+    ++freed;
+    return TRUE;
+}
+
+TEST(Win32SystemSteps, VectorFeaturesNeedTheSystemsWordByName)
+{
+    const auto present = support::AsEntryPoint(FeaturePresent);
+    const auto absent = support::AsEntryPoint(FeatureAbsent);
+    const auto avx = support::AsEntryPoint(AvxState);
+    const auto legacy = support::AsEntryPoint(LegacyStateOnly);
+    struct Case {
+        const char *what;
+        Queries queries;
+        bool xmm, ymm;  // what the system confirms it saves
+    } cases[] = {
+        {"no kernel library", {false, nullptr, nullptr}, false, false},
+        {"no feature query", {true, nullptr, avx}, false, false},
+        {"SSE2 not enabled", {true, absent, avx}, false, false},
+        {"no state query", {true, present, nullptr}, true, false},
+        {"AVX state not saved", {true, present, legacy}, true, false},
+        {"everything confirmed", {true, present, avx}, true, true},
+    };
+    const platform::x86::Instructions has = platform::x86::ProcessorInstructions();
+    Replaced<decltype(systemCalls.LoadLibraryA)> load{systemCalls.LoadLibraryA, ScriptedLoad};
+    Replaced<decltype(systemCalls.GetProcAddress)> lookup{systemCalls.GetProcAddress, ScriptedLookup};
+    Replaced<decltype(systemCalls.FreeLibrary)> release{systemCalls.FreeLibrary, ScriptedFree};
+    for (const Case &c : cases) {
+        queries = &c.queries;
+        loaded.clear();
+        lookedUp.clear();
+        freed = 0;
+        const platform::VectorFeatures usable = platform::UsableVectorFeatures();
+        const bool ymm = c.ymm && has.avx && has.osxsave;
+        EXPECT_EQ(usable.sse2, c.xmm && has.sse2) << c.what;
+        EXPECT_EQ(usable.pclmul, c.xmm && has.pclmul) << c.what;
+        EXPECT_EQ(usable.avx2, ymm && has.avx2 && has.popcnt) << c.what;
+        EXPECT_EQ(usable.vpclmul256, ymm && has.vpclmulqdq) << c.what;
+        EXPECT_EQ(loaded, std::vector<std::string>{"KERNEL32.DLL"}) << c.what;
+        EXPECT_EQ(freed, c.queries.library ? 1 : 0) << c.what;
+        std::sort(lookedUp.begin(), lookedUp.end());
+        EXPECT_EQ(lookedUp, c.queries.library ? (std::vector<std::string>{"GetEnabledXStateFeatures",
+                                                                          "IsProcessorFeaturePresent"})
+                                              : std::vector<std::string>{})
+            << c.what;
+    }
+}
+
+}  // namespace
