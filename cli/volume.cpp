@@ -53,7 +53,8 @@ const Command kLfnCommand = {
     "\n"
     "Prints yes (exit status 0) when the volume that holds PATH allows names\n"
     "longer than 8.3, else no (exit status 1). A path without a root of its own\n"
-    "asks about the volume of the current directory.\n",
+    "asks about the volume of the current directory; on Linux a path from / asks\n"
+    "about the volume it lies on.\n",
     nullptr,
     LongNames,
 };
