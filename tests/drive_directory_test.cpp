@@ -19,16 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The path with every '/' of the platform's form written as '\', as a
-// caller of the library may spell it on either build.
-std::string Backslashed(std::string path)
-{
-    for (char &c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
 // The path as the test's own file-system calls take it: on Linux a '\' of
 // the library's spelling is a separator only to the library.
 fs::path Native(const std::string &path)
@@ -79,7 +69,7 @@ TEST(DirectoryCreate, MakesTheWholeTreeHoweverSeparated)
         EXPECT_EQ(Tree(temp.path()), made) << path;
         EXPECT_EQ(UtlDirectoryCreate(path.c_str()), 1) << "again: " << path;
         EXPECT_EQ(Tree(temp.path()), made) << "again: " << path;
-        const std::string backslashed = Backslashed(path);
+        const std::string backslashed = support::Backslashed(path);
         EXPECT_EQ(UtlDirectoryCreate(backslashed.c_str()), 1) << backslashed;
         EXPECT_EQ(Tree(temp.path()), made) << backslashed;
     }
@@ -149,7 +139,7 @@ TEST(DirectoryCreate, RelativeAndRootedPaths)
     EXPECT_EQ(UtlDirectoryCreate("r1\\r2/"), 1);
     EXPECT_TRUE(fs::is_directory(temp.path() + "/r1/r2"));
     // Rooted: the temporary folder without its drive, on the current drive.
-    std::string rooted = Backslashed(temp.path());
+    std::string rooted = support::Backslashed(temp.path());
 #ifdef _WIN32
     ASSERT_EQ(rooted[1], ':');
     const std::string drive = rooted.substr(0, 2);
@@ -275,7 +265,7 @@ TEST(DriveExists, DrivesWineMapsAndOneItDoesNot)
 TEST(DriveExists, LinuxHasNoDrivesSoDrivePathsNameNothing)
 {
     support::TempDir temp;
-    const std::string onDrive = "C:" + Backslashed(temp.path()) + "\\a";
+    const std::string onDrive = "C:" + support::Backslashed(temp.path()) + "\\a";
     EXPECT_EQ(UtlDirectoryExists(("C:" + temp.path()).c_str()), 0);
     EXPECT_EQ(UtlDirectoryCreate(onDrive.c_str()), 0);
     EXPECT_TRUE(fs::is_empty(temp.path()));
@@ -292,7 +282,7 @@ TEST(FileCopy, CopiesAndReplaces)
     EXPECT_EQ(support::ReadFile(target), content);
 
     ASSERT_TRUE(support::WriteFile(source, "new and shorter"));
-    EXPECT_NE(UtlFileCopy(Backslashed(source).c_str(), Backslashed(target).c_str()), 0);
+    EXPECT_NE(UtlFileCopy(support::Backslashed(source).c_str(), support::Backslashed(target).c_str()), 0);
     EXPECT_EQ(support::ReadFile(target), "new and shorter");
     EXPECT_EQ(support::ReadFile(source), "new and shorter");
 

@@ -12,14 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Backslashed(std::string path)
-{
-    for (char &c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
 TEST(DirectoryServices, ExistenceAndKindOfEntries)
 {
     support::TempDir temp;
@@ -30,7 +22,7 @@ TEST(DirectoryServices, ExistenceAndKindOfEntries)
         bool exists, directory;
     } cases[] = {
         {temp / "dir", true, true},
-        {Backslashed(temp / "dir"), true, true},
+        {support::Backslashed(temp / "dir"), true, true},
         {temp / "file", true, false},
         {temp / "missing", false, false},
         {temp.path() + "/missing/dir", false, false},
@@ -46,7 +38,7 @@ TEST(DirectoryServices, MakeDirectoryMakesOneLevelOnce)
 {
     support::TempDir temp;
     ASSERT_TRUE(support::WriteFile(temp / "file", "x"));
-    const std::string made = Backslashed(temp / "made");
+    const std::string made = support::Backslashed(temp / "made");
     EXPECT_TRUE(platform::MakeDirectory(made.c_str()));
     EXPECT_TRUE(fs::is_directory(temp / "made"));
     EXPECT_FALSE(platform::MakeDirectory(made.c_str())) << "made twice";

@@ -26,5 +26,8 @@ private:
 bool WriteFile(const std::string &path, const std::string &bytes);
 // The file's bytes, or an empty text when it cannot be read.
 std::string ReadFile(const std::string &path);
+// The path with every '/' of the platform's form written as '\', as a
+// caller of the library may spell it on either build.
+std::string Backslashed(std::string path);
 
 }  // namespace support
