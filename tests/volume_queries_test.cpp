@@ -65,7 +65,7 @@ unsigned int ClusterFigure(const char *root)
 }
 #endif
 
-class RealVolume : public ::testing::Test {
+class RealVolumeQueries : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -75,7 +75,7 @@ protected:
     const char separator = support::Separator();
 };
 
-TEST_F(RealVolume, FreeSpaceIsTheFreeByteCountCutAt4GiB)
+TEST_F(RealVolumeQueries, FreeSpaceIsTheFreeByteCountCutAt4GiB)
 {
     struct Case {
         int gib;
@@ -96,7 +96,7 @@ TEST_F(RealVolume, FreeSpaceIsTheFreeByteCountCutAt4GiB)
     }
 }
 
-TEST_F(RealVolume, NullPathAsksAboutTheCurrentDirectory)
+TEST_F(RealVolumeQueries, NullPathAsksAboutTheCurrentDirectory)
 {
     InDirectory(support::MountedVolume(3), [] {
 #ifdef _WIN32
@@ -113,7 +113,7 @@ TEST_F(RealVolume, NullPathAsksAboutTheCurrentDirectory)
     });
 }
 
-TEST_F(RealVolume, AMissingDirectoryIsOnTheVolumeOfItsRoot)
+TEST_F(RealVolumeQueries, AMissingDirectoryIsOnTheVolumeOfItsRoot)
 {
     const std::string volume = support::MountedVolume(3);
     for (const std::string &below : {"missing" + std::string(1, separator) + "dir", std::string("mounted")}) {
@@ -130,7 +130,7 @@ TEST_F(RealVolume, AMissingDirectoryIsOnTheVolumeOfItsRoot)
     }
 }
 
-TEST_F(RealVolume, LongNamesAreSupportedThere)
+TEST_F(RealVolumeQueries, LongNamesAreSupportedThere)
 {
     const std::string volume = support::MountedVolume(3);
     EXPECT_EQ(UtlLongFilenameSupported(volume.c_str()), 1) << volume;
