@@ -75,32 +75,26 @@ TEST(Crc16Update, AgreesWithTheBitwiseDefinitionAndTakesPieces)
 }
 
 struct Route {
-    const char *name;
-    std::uint16_t (*update)(std::uint16_t, const void *, std::int32_t);
+    std::string name;
+    Crc16Routine update;
     int width;  // the folding width it needs
 };
 
-const Route kRoutes[] = {
-    {"slicing", Crc16UpdateSlicing, 0},
-    {"fold128", Crc16UpdateFold128, 128},
-    {"fold256", Crc16UpdateFold256, 256},
-    {"fast", Crc16UpdateFast, 0},
-};
-
-// The routes that this processor and system can run; the others are named
-// in the output, so that a machine without them is plain to see.
+// The slicing tables, this processor's folding routines, and the choice
+// among them; those that this processor and system cannot run are named in
+// the output, so that a machine without them is plain to see.
 std::vector<Route> UsableRoutes()
 {
-    std::vector<Route> usable;
-    int width = Crc16FoldWidth();
-    for (const Route &route : kRoutes) {
+    std::vector<Route> routes{{"slicing", Crc16UpdateSlicing, 0}, {"fast", Crc16UpdateFast, 0}};
+    const int width = Crc16FoldWidth();
+    for (const Crc16FoldRoute &route : Crc16FoldRoutes()) {
         if (route.width <= width)
-            usable.push_back(route);
+            routes.push_back({route.name, route.update, route.width});
         else
             std::printf("[ note     ] %s not run: this machine allows folding width %d\n",
                         route.name, width);
     }
-    return usable;
+    return routes;
 }
 
 TEST(Crc16Fast, EveryLengthAtEveryAlignmentMatchesTheReference)

@@ -33,11 +33,15 @@ Result Model(const std::string &bytes)
 
 TEST(TextMode, EveryWidthMatchesTheByteByByteModel)
 {
-    std::vector<int> widths{16};
-    if (platform::TextModeWidth() == 32)
-        widths.push_back(32);
-    else
-        std::printf("[ note     ] 32-byte translation not run: no AVX2 here\n");
+    // Byte by byte everywhere, and every register width up to the widest
+    // that this processor and system allow.
+    std::vector<int> widths{0};
+    for (int width : {16, 32}) {
+        if (width <= platform::TextModeWidth())
+            widths.push_back(width);
+        else
+            std::printf("[ note     ] %d-byte translation not run here\n", width);
+    }
     // From CRs and LFs everywhere to a line end every 32 bytes or so, for
     // none, one, two and more pairs within a register; a rare Ctrl-Z cuts
     // some blocks short.

@@ -3,16 +3,25 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+using Crc16Routine = std::uint16_t (*)(std::uint16_t crc, const void *bytes, std::int32_t count);
 
 // Sixteen bytes per step through sixteen tables: any processor.
 std::uint16_t Crc16UpdateSlicing(std::uint16_t crc, const void *bytes, std::int32_t count);
 
-// Carry-less multiplication folding on 128-bit registers (PCLMULQDQ).
-std::uint16_t Crc16UpdateFold128(std::uint16_t crc, const void *bytes, std::int32_t count);
+// A carry-less multiplication folding routine and the register width, in
+// bits, that it needs.
+struct Crc16FoldRoute {
+    const char *name;
+    Crc16Routine update;
+    int width;
+};
 
-// The same on 256-bit registers (VPCLMULQDQ with AVX2).
-std::uint16_t Crc16UpdateFold256(std::uint16_t crc, const void *bytes, std::int32_t count);
+// The folding routines built for this processor, widest first; none where
+// the processor has no carry-less multiply.
+std::span<const Crc16FoldRoute> Crc16FoldRoutes();
 
-// The widest folding this process may use: 256, 128, or 0 when only the
-// tables are safe. Asks the processor and the system afresh on every call.
+// The widest folding this process may use, or 0 when only the tables are
+// safe. Asks the processor and the system afresh on every call.
 int Crc16FoldWidth();

@@ -91,12 +91,14 @@ std::optional<CalendarTime> LocalCalendarTime(std::int32_t time);
 // The vector instructions this process may run: what the processor has and
 // the system saves the registers of on a task switch. vpclmul256 is the
 // carry-less multiply on 256-bit registers; avx2 includes the POPCNT that
-// every processor with AVX2 has.
+// every processor with AVX2 has; pmull is the 64-bit carry-less multiply of
+// arm64. A processor without fast paths has none of them.
 struct VectorFeatures {
     bool sse2;
     bool pclmul;
     bool avx2;
     bool vpclmul256;
+    bool pmull;
 };
 
 VectorFeatures UsableVectorFeatures();

@@ -1,16 +1,7 @@
-// Text mode's CR LF translation, 32 or 16 bytes at a time. Each piece is
-// compacted in a register and stored whole where the output has got to;
-// the output never runs ahead of the input, so a store only covers bytes
-// that are already loaded. Blending the piece with itself shifted by one
-// and two bytes takes out up to two CRs (one with 16 bytes) without a
-// branch; a piece with more goes byte by byte.
-#include <immintrin.h>
-
-#include <atomic>
-#include <cstdint>
+// Text mode's CR LF translation on a block just read: the processor's
+// register loops take the pieces they can, the plain loop the rest.
 #include <cstring>
 
-#include "os.h"
 #include "text_mode.h"
 
 namespace {
@@ -19,28 +10,12 @@ constexpr unsigned char kCr = 0x0D;
 constexpr unsigned char kLf = 0x0A;
 constexpr unsigned char kCtrlZ = 0x1A;
 
-// Mask k keeps the bytes below position k.
-template <int Width>
-struct KeepMasks {
-    alignas(Width) unsigned char bytes[Width + 1][Width];
-};
+}  // namespace
 
-template <int Width>
-constexpr KeepMasks<Width> MakeKeepMasks()
-{
-    KeepMasks<Width> masks{};
-    for (int k = 0; k <= Width; ++k)
-        for (int j = 0; j < Width; ++j)
-            masks.bytes[k][j] = j < k ? 0xFF : 0x00;
-    return masks;
-}
+namespace platform {
 
-constexpr KeepMasks<16> kKeep16 = MakeKeepMasks<16>();
-constexpr KeepMasks<32> kKeep32 = MakeKeepMasks<32>();
-
-// Byte by byte: the rare crowded piece, and the last few bytes.
-std::size_t DropPlain(unsigned char *p, std::size_t from, std::size_t to, std::size_t n,
-                      std::size_t out)
+std::size_t DropCrBeforeLfPlain(unsigned char *p, std::size_t from, std::size_t to, std::size_t n,
+                                std::size_t out)
 {
     for (std::size_t i = from; i < to; ++i)
         if (!(p[i] == kCr && i + 1 < n && p[i + 1] == kLf))
@@ -48,105 +23,18 @@ std::size_t DropPlain(unsigned char *p, std::size_t from, std::size_t to, std::s
     return out;
 }
 
-// Worked out on first use; threads that race here all find the same.
-constinit std::atomic<int> width{0};
-
-__attribute__((target("avx2"))) __m256i Load32(const unsigned char *p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
-}
-
-// The position is kept in a local: stores through p might alias `reached`.
-__attribute__((target("avx2,popcnt"))) std::size_t Drop32(unsigned char *p, std::size_t &reached,
-                                                          std::size_t n, std::size_t out)
-{
-    const __m256i cr = _mm256_set1_epi8(static_cast<char>(kCr));
-    const __m256i lf = _mm256_set1_epi8(static_cast<char>(kLf));
-    const __m256i ctrlZ = _mm256_set1_epi8(static_cast<char>(kCtrlZ));
-    std::size_t i = reached;
-    for (; i + 34 <= n; i += 32) {
-        __m256i bytes = Load32(p + i), next = Load32(p + i + 1);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, ctrlZ)) != 0)
-            break;
-        std::uint64_t pairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi8(bytes, cr), _mm256_cmpeq_epi8(next, lf))));
-        std::uint64_t second = pairs & (pairs - 1);
-        if ((second & (second - 1)) != 0) {
-            out = DropPlain(p, i, i + 32, n, out);
-            continue;
-        }
-        std::uint64_t first = static_cast<std::uint64_t>(__builtin_ctzll(pairs | 1ull << 32));
-        std::uint64_t then = static_cast<std::uint64_t>(__builtin_ctzll(second | 1ull << 33)) - 1;
-        __m256i inner = _mm256_blendv_epi8(next, bytes, Load32(kKeep32.bytes[first]));
-        __m256i kept = _mm256_blendv_epi8(Load32(p + i + 2), inner, Load32(kKeep32.bytes[then]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(p + out), kept);
-        out += 32 - static_cast<std::size_t>(__builtin_popcountll(pairs));
-    }
-    reached = i;
-    return out;
-}
-
-__m128i Load16(const unsigned char *p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-}
-
-// The same with SSE2, which every x86-64 processor has, and at most one CR
-// without a branch.
-std::size_t Drop16(unsigned char *p, std::size_t &reached, std::size_t n, std::size_t out)
-{
-    std::size_t i = reached;
-    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
-    const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
-    const __m128i ctrlZ = _mm_set1_epi8(static_cast<char>(kCtrlZ));
-    for (; i + 17 <= n; i += 16) {
-        __m128i bytes = Load16(p + i), next = Load16(p + i + 1);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ctrlZ)) != 0)
-            break;
-        auto pairs = static_cast<unsigned int>(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(next, lf))));
-        if ((pairs & (pairs - 1)) != 0) {
-            out = DropPlain(p, i, i + 16, n, out);
-            continue;
-        }
-        auto first = static_cast<unsigned int>(__builtin_ctz(pairs | 0x10000));
-        __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i *>(kKeep16.bytes[first]));
-        __m128i kept = _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, next));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + out), kept);
-        out += 16 - (pairs != 0);
-    }
-    reached = i;
-    return out;
-}
-
-}  // namespace
-
-namespace platform {
-
-int TextModeWidth()
-{
-    int known = width.load(std::memory_order_relaxed);
-    if (known == 0) {
-        known = UsableVectorFeatures().avx2 ? 32 : 16;
-        width.store(known, std::memory_order_relaxed);
-    }
-    return known;
-}
-
 std::size_t DropCrBeforeLf(unsigned char *p, std::size_t n, int registerWidth, bool &endedByCtrlZ)
 {
     // The data ends at the first Ctrl-Z, and a CR just before it has no
     // partner. The register loops stop short of the piece that holds one,
     // so that only the rest of the block is searched for it.
-    std::size_t i = 0, out = 0;
-    if (registerWidth == 32)
-        out = Drop32(p, i, n, out);
-    out = Drop16(p, i, n, out);
+    std::size_t i = 0;
+    std::size_t out = DropCrBeforeLfInRegisters(p, i, n, registerWidth, 0);
     const void *ctrlZ = std::memchr(p + i, kCtrlZ, n - i);
     endedByCtrlZ = ctrlZ != nullptr;
     if (endedByCtrlZ)
         n = static_cast<std::size_t>(static_cast<const unsigned char *>(ctrlZ) - p);
-    return DropPlain(p, i, n, n, out);
+    return DropCrBeforeLfPlain(p, i, n, n, out);
 }
 
 }  // namespace platform

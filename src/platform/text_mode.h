@@ -5,15 +5,27 @@
 
 namespace platform {
 
-// The widest registers, in bytes, that the translation may use here: 32
-// where the processor has AVX2 and the system saves its registers, else 16.
+// The widest registers, in bytes, that the translation may use here: on
+// x86-64 32 where the processor has AVX2 and the system saves its
+// registers, else 16; 0 on a processor without register loops.
 int TextModeWidth();
 
 // Turns each CR LF within bytes[0..count) into LF, in place, up to the
-// first Ctrl-Z (0x1A), and returns the count that remains; width is 16 or
-// TextModeWidth(). endedByCtrlZ tells whether a Ctrl-Z cut the block short.
-// A CR in the last byte stays: its partner, if any, is in the next block.
+// first Ctrl-Z (0x1A), and returns the count that remains; width is
+// TextModeWidth() or a narrower one that it allows (0 is byte by byte).
+// endedByCtrlZ tells whether a Ctrl-Z cut the block short. A CR in the last
+// byte stays: its partner, if any, is in the next block.
 std::size_t DropCrBeforeLf(unsigned char *bytes, std::size_t count, int width,
                            bool &endedByCtrlZ);
+
+// The two halves of DropCrBeforeLf. The plain loop over bytes[from..to) of
+// a block of count bytes, writing from out on; and this processor's register
+// loops, which take whole pieces from reached on while no piece holds a
+// Ctrl-Z, move reached past them, and hand a crowded piece to the plain loop.
+// Both return where the output has got to.
+std::size_t DropCrBeforeLfPlain(unsigned char *bytes, std::size_t from, std::size_t to,
+                                std::size_t count, std::size_t out);
+std::size_t DropCrBeforeLfInRegisters(unsigned char *bytes, std::size_t &reached,
+                                      std::size_t count, int width, std::size_t out);
 
 }  // namespace platform

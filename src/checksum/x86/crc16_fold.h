@@ -1,42 +1,19 @@
-// Folding the CRC-16 with carry-less multiplication, shared by the 128-bit
-// and the 256-bit routine.
-//
-// Bytes enter least significant bit first, so a 16-byte lane loaded from
-// memory holds the message polynomial with bit j standing for x^(127-j): the
-// low 64 bits are the half of higher degree. Moving a lane D bits further
-// along the message multiplies it by x^D; modulo the polynomial that is the
-// same as multiplying each half by a 16-bit remainder, and the products fit
-// a lane again. A carry-less product of two such reflected operands comes
-// out as the true product times x, so each constant is taken one power lower.
+// Folding the CRC-16 with carry-less multiplication on x86, shared by the
+// 128-bit and the 256-bit routine.
 #pragma once
 
 #include <immintrin.h>
 
 #include <cstdint>
 
-#include "crc16_fast.h"
+#include "checksum/crc16_fast.h"
+#include "checksum/crc16_fold_constants.h"
 
-// x^n modulo x^16 + x^15 + x^2 + 1, bit d holding x^d.
-constexpr std::uint64_t Crc16XPowMod(unsigned int n)
-{
-    std::uint64_t reg = 1;
-    for (unsigned int i = 0; i < n; ++i) {
-        reg <<= 1;
-        if (reg & 0x10000)
-            reg ^= 0x18005;
-    }
-    return reg;
-}
+// Carry-less multiplication folding on 128-bit registers (PCLMULQDQ).
+std::uint16_t Crc16UpdateFold128(std::uint16_t crc, const void *bytes, std::int32_t count);
 
-// The multiplier for a half that has to travel n bits, in reflected form.
-constexpr std::uint64_t Crc16FoldConstant(unsigned int n)
-{
-    std::uint64_t remainder = Crc16XPowMod(n - 1), reflected = 0;
-    for (int d = 0; d < 16; ++d)
-        if (remainder >> d & 1)
-            reflected |= std::uint64_t{1} << (63 - d);
-    return reflected;
-}
+// The same on 256-bit registers (VPCLMULQDQ with AVX2).
+std::uint16_t Crc16UpdateFold256(std::uint16_t crc, const void *bytes, std::int32_t count);
 
 // The pair of multipliers that moves a whole lane by Distance bits: the
 // half of higher degree travels 64 bits more.

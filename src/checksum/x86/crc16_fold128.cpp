@@ -1,4 +1,4 @@
-#include "crc16_fold.h"
+#include "checksum/x86/crc16_fold.h"
 
 namespace {
 
