@@ -1,6 +1,6 @@
 # make        installs missing packages, builds the Linux library and the 32-bit DLL, shows the library working
 # make check  runs every test of every build: natively with sanitizers, the DLLs under Wine,
-#             and builds programs against the packages
+#             the arm64 and s390x libraries under qemu-user, and builds programs against the packages
 # make package  the Debian packages (build/linux/packages) and the Windows zips
 #             (build/win32/packages, build/win64/packages)
 # make fuzz   runs each fuzz program for FUZZ_RUNS executions (10 million), or
@@ -23,14 +23,14 @@ FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 1800
 FUZZ_JOBS ?= 4
 
-.PHONY: all deps linux win32 win64 linux-asan linux-tsan fuzzers demo package check check-linux check-win32 check-win64 check-fuzz check-differential check-differential-win64 check-tsan check-release check-packages fuzz bench coverage mutate clean
+.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-arm64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-packages fuzz bench coverage mutate clean
 
 all: deps linux win32 demo
 
 deps:
 	@sh tools/install-deps.sh
 
-linux win32 win64 linux-asan linux-tsan: deps
+linux win32 win64 linux-asan linux-tsan linux-arm64 linux-s390x: deps
 	cmake --preset $@ >/dev/null
 	cmake --build --preset $@ -j $(JOBS)
 
@@ -54,7 +54,7 @@ package: deps win32 win64
 	cpack --config build/win64/CPackConfig.cmake >/dev/null
 	@ls build/linux/packages/* build/win32/packages/*.zip build/win64/packages/*.zip
 
-check: check-linux check-win32 check-win64 check-release check-tsan check-differential check-differential-win64 check-fuzz check-packages
+check: check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-release check-tsan check-differential check-differential-win64 check-fuzz check-packages
 
 check-linux: linux-asan
 	ctest --preset linux-asan -j $(JOBS)
@@ -64,6 +64,19 @@ check-win32: win32
 
 check-win64: win64
 	$(WINE64) ctest --preset win64 -j $(JOBS)
+
+# The Linux library of other processors, cross-built and run under qemu-user
+# (without sanitizers, which qemu-user does not carry): the suite, and the
+# answers compared with those of this machine's build.
+check-linux-arm64: linux-arm64 linux-asan
+	ctest --preset linux-arm64 -j $(JOBS)
+	MORVEX_RUNNER="qemu-aarch64 -L /usr/aarch64-linux-gnu" timeout $(CHECK_TIMEOUT) \
+	    sh tests/differential/compare.sh build/linux-asan build/linux-arm64
+
+check-linux-s390x: linux-s390x linux-asan
+	ctest --preset linux-s390x -j $(JOBS)
+	MORVEX_RUNNER="qemu-s390x -L /usr/s390x-linux-gnu" timeout $(CHECK_TIMEOUT) \
+	    sh tests/differential/compare.sh build/linux-asan build/linux-s390x
 
 # The shipped Linux library's own hardening, not only the sanitizer build's.
 check-release: linux

@@ -15,6 +15,15 @@ To WithFullSlot(From function)
     return reinterpret_cast<To>(reinterpret_cast<void (*)()>(function));
 }
 
+// Where the calling convention has the caller widen a narrow argument to
+// its whole register (s390x), the callee may count on that, and a full slot
+// is no call that a conforming caller in any language can make.
+#if defined(__s390x__)
+constexpr bool kCallerWidensNarrowArguments = true;
+#else
+constexpr bool kCallerWidensNarrowArguments = false;
+#endif
+
 TEST(SecMapMaskToChar, NamesTheHighestSetBit)
 {
     struct Case {
@@ -30,6 +39,8 @@ TEST(SecMapMaskToChar, NamesTheHighestSetBit)
 
 TEST(SecMapMaskToChar, ReadsOnlyTheLowSixteenBitsOfTheSlot)
 {
+    if (kCallerWidensNarrowArguments)
+        GTEST_SKIP() << "the s390x calling convention has the caller widen a narrow argument";
     struct Case {
         unsigned int slot;
         char letter;
@@ -61,6 +72,8 @@ TEST(SecMapCharToMask, GivesTheBitOfTheLetterModuloThirtyTwo)
 
 TEST(SecMapCharToMask, ReadsOnlyTheLowEightBitsOfTheSlot)
 {
+    if (kCallerWidensNarrowArguments)
+        GTEST_SKIP() << "the s390x calling convention has the caller widen a narrow argument";
     struct Case {
         unsigned int slot;
         unsigned short mask;

@@ -4,7 +4,7 @@
 # is an error.
 # Wine takes the host's own time zone, which date(1) reports as well.
 export LC_ALL=C
-if [ -n "$emulator" ]; then unset TZ; else export TZ=UTC; fi
+if [ -n "$windows" ]; then unset TZ; else export TZ=UTC; fi
 printf '123456789' >check
 printf 'bb3d  check\n' >list
 mkdir dir

@@ -52,14 +52,14 @@ last_call='crc <pipe'
 # Wine gives a process without stdin a descriptor of its own there.
 expect 1 '' crc <&-
 stderr_has 'cannot read standard input: '
-[ -n "$emulator" ] || stderr_has 'cannot read standard input: Bad file descriptor'
+[ -n "$windows" ] || stderr_has 'cannot read standard input: Bad file descriptor'
 
 # A Windows path keeps its backslashes; a line break in a name is escaped
 # on a line that starts with a backslash, so that it cannot forge a line.
 mkdir sub
 cp check sub/file
 expect 0 'bb3d  sub\\file\n' crc 'sub\file'
-if [ -z "$emulator" ]; then
+if [ -z "$windows" ]; then
     cp check $'two\nlines'
     cp check $'carriage\rreturn'
     cp check $'x\nbb3d  forged'

@@ -31,7 +31,7 @@ expect 1 'no\n' exists dir missing
 expect 0 'yes\n' exists drive reports
 expect 0 'yes\n' exists drive '\rooted\path'
 expect 1 'no\n' exists drive 'Q:\x'
-if [ -n "$emulator" ]; then
+if [ -n "$windows" ]; then
     expect 0 'yes\n' exists drive 'C:\no\such\dir'
 else
     expect 1 'no\n' exists drive 'C:\no\such\dir'
@@ -47,7 +47,7 @@ printf 'old and longer content' >target
 expect 0 '' copy source target
 cmp -s source target || fail "target was not replaced by source"
 # A copy's reason comes from the kernel, in the words of each platform.
-if [ -n "$emulator" ]; then not_found='File not found'; else not_found='No such file or directory'; fi
+if [ -n "$windows" ]; then not_found='File not found'; else not_found='No such file or directory'; fi
 expect 1 '' copy missing elsewhere
 stderr_has "cannot copy 'missing' to 'elsewhere': $not_found"
 [ -e elsewhere ] && fail "a failed copy made elsewhere"

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Runs one table of morvex command cases in a fresh empty directory.
-# Usage: run.sh CASES_FILE TOOL [EMULATOR]
+# Usage: run.sh CASES_FILE TOOL [EMULATOR [EMULATOR_ARG...]]
 # A cases file is a list of calls:
 #   expect STATUS STDOUT ARG...   the tool, given ARG..., exits with STATUS and
 #                                 prints STDOUT (printf %b escapes; each line
@@ -15,11 +15,15 @@
 #                                 REASON" when PRINTS is yes; 0 and nothing on
 #                                 stderr when it is no
 # A call reads the stdin of the expect line (expect ... <file).
-# Windows builds run under EMULATOR; their CR LF line ends are read as LF.
+# Windows builds run under EMULATOR (Wine; their CR LF line ends are read as
+# LF), cross-built Linux ones under qemu-user.
 set -u
 cases=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 tool=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-emulator=${3:-}
+emulator=("${@:3}")
+# For the cases: set when the tool is a Windows build.
+windows=
+[ "${emulator[0]:-}" = wine ] && windows=yes
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -29,11 +33,7 @@ last_stderr=
 last_call=
 
 run_tool() {
-    if [ -n "$emulator" ]; then
-        "$emulator" "$tool" "$@"
-    else
-        "$tool" "$@"
-    fi
+    "${emulator[@]}" "$tool" "$@"
 }
 
 fail() {
@@ -80,7 +80,7 @@ check_stderr() {
 # read_stderr: the last call's stderr without Wine's own notes (a volume
 # it cannot read, say), which are not the tool's.
 read_stderr() {
-    last_stderr=$(tr -d '\r' <"$work/.stderr" | { if [ -n "$emulator" ]; then grep -v '^wine: '; else cat; fi; })
+    last_stderr=$(tr -d '\r' <"$work/.stderr" | { if [ -n "$windows" ]; then grep -v '^wine: '; else cat; fi; })
 }
 
 expect_unwritable() {

@@ -1,7 +1,7 @@
 # morvex time: seconds since 1970 UTC as local time. The Linux build follows
 # TZ; Wine takes the host's own zone, which date(1) reports as well.
 export LC_ALL=C
-if [ -z "$emulator" ]; then
+if [ -z "$windows" ]; then
     export TZ=UTC
     expect 0 '1970-01-01 00:00:00 Thu\n' time 0
     TZ=America/New_York expect 0 '1969-12-31 19:00:00 Wed\n' time 0

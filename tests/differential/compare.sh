@@ -1,27 +1,30 @@
 #!/bin/sh
-# Runs the answer printer of the Linux build and of a Windows build (under
-# Wine; call this through tools/with-wine.sh) on the same seed, and lists
-# every input on which the two answer differently.
-# Usage: compare.sh LINUX_BUILD WINDOWS_BUILD [SEED [COUNT]]
+# Runs the answer printer of the Linux build and of another build on the
+# same seed, and lists every input on which the two answer differently. The
+# other build's printer runs under MORVEX_RUNNER: Wine by default, for a
+# Windows build (call this through tools/with-wine.sh); qemu-user for a
+# Linux build of another processor.
+# Usage: [MORVEX_RUNNER=COMMAND] compare.sh LINUX_BUILD OTHER_BUILD [SEED [COUNT]]
 set -u
 linux=$1
-win32=$2
+other=$2
 seed=${3:-1}
 count=${4:-5000}
-out=$win32/differential
+out=$other/differential
 mkdir -p "$out"
 # The only outside settings that change answers: fix them for both sides.
 export TZ=UTC LC_ALL=C LANG=C
 linuxPrinter=$(cd "$linux/bin" && pwd)/morvex_answers
-win32Printer=$(cd "$win32/bin" && pwd)/morvex_answers.exe
+otherPrinter=$(cd "$other/bin" && pwd)/morvex_answers
+[ -f "$otherPrinter.exe" ] && otherPrinter=$otherPrinter.exe
 # Each printer writes the files it reads into a fresh directory of its own.
-rm -rf "$out/linux-files" "$out/win32-files"
-mkdir -p "$out/linux-files" "$out/win32-files"
+rm -rf "$out/linux-files" "$out/other-files"
+mkdir -p "$out/linux-files" "$out/other-files"
 (cd "$out/linux-files" && "$linuxPrinter" "$seed" "$count") >"$out/linux.txt" ||
     { echo "Linux printer failed"; exit 1; }
-(cd "$out/win32-files" && wine "$win32Printer" "$seed" "$count") | tr -d '\r' >"$out/win32.txt" ||
-    { echo "Windows printer failed"; exit 1; }
-awk -v other="$out/win32.txt" -v name="$(basename "$win32")" '
+(cd "$out/other-files" && ${MORVEX_RUNNER:-wine} "$otherPrinter" "$seed" "$count") | tr -d '\r' >"$out/other.txt" ||
+    { echo "the other build's printer failed"; exit 1; }
+awk -v other="$out/other.txt" -v name="$(basename "$other")" '
     {
         if ((getline theirs < other) <= 0) theirs = "(no line)"
         total++
