@@ -101,11 +101,22 @@ else()
     # The manual page is the tool's own --help, so the two never disagree.
     find_program(MORVEX_HELP2MAN help2man REQUIRED)
     set(MORVEX_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/man/morvex.1)
+    set(MORVEX_MAN_TOOL $<TARGET_FILE:morvex_cli>)
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+        # A tool built for another processor answers through the emulator,
+        # under its own name.
+        list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+        set(MORVEX_MAN_TOOL ${CMAKE_CURRENT_BINARY_DIR}/man/emulated/morvex)
+        file(GENERATE OUTPUT ${MORVEX_MAN_TOOL}
+             CONTENT "#!/bin/sh\nexec ${emulator} $<TARGET_FILE:morvex_cli> \"$@\"\n"
+             FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                              WORLD_READ WORLD_EXECUTE)
+    endif()
     add_custom_command(OUTPUT ${MORVEX_MAN_PAGE}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
         COMMAND ${MORVEX_HELP2MAN} --no-info
                 "--name=the Morvex utility library on the command line"
-                --output=${MORVEX_MAN_PAGE} $<TARGET_FILE:morvex_cli>
+                --output=${MORVEX_MAN_PAGE} ${MORVEX_MAN_TOOL}
         DEPENDS morvex_cli
         COMMENT "Manual page morvex.1"
         VERBATIM)
