@@ -13,7 +13,7 @@ read -r free1 available1 size < <(stat -f -c '%f %a %S' .)
 answer=$(run_tool free . 2>/dev/null | tr -d '\r')
 read -r free2 available2 size < <(stat -f -c '%f %a %S' .)
 counts="$free1 $free2"
-[ -n "$emulator" ] && counts="$counts $available1 $available2"
+[ -n "$windows" ] && counts="$counts $available1 $available2"
 low=$(saturated $(($(printf '%s\n' $counts | sort -n | head -n 1) * size)))
 high=$(saturated $(($(printf '%s\n' $counts | sort -n | tail -n 1) * size)))
 last_call='free .'
