@@ -29,8 +29,11 @@ VectorFeatures UsableVectorFeatures()
         return VectorFeatures{};
     const x86::Instructions has = x86::ProcessorInstructions();
     ymmSaved = ymmSaved && has.avx && has.osxsave;
-    return VectorFeatures{has.sse2, has.pclmul, ymmSaved && has.avx2 && has.popcnt,
-                          ymmSaved && has.vpclmulqdq};
+    return VectorFeatures{.sse2 = has.sse2,
+                          .pclmul = has.pclmul,
+                          .avx2 = ymmSaved && has.avx2 && has.popcnt,
+                          .vpclmul256 = ymmSaved && has.vpclmulqdq,
+                          .pmull = false};
 }
 
 }  // namespace platform

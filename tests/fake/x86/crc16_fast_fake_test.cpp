@@ -13,13 +13,14 @@ TEST(Crc16FastFake, FoldsOnlyWithWhatThePlatformAllows)
         platform::VectorFeatures usable;
         int width;
     } cases[] = {
-        {{false, false, false, false}, 0},
-        {{true, false, true, true}, 0},   // no carry-less multiply at all
-        {{false, true, true, true}, 0},   // no 128-bit registers
-        {{true, true, false, false}, 128},
-        {{true, true, true, false}, 128},  // AVX2 without the 256-bit multiply
-        {{true, true, false, true}, 128},  // the 256-bit multiply without AVX2
-        {{true, true, true, true}, 256},
+        {{false, false, false, false, false}, 0},
+        {{true, false, true, true, false}, 0},   // no carry-less multiply at all
+        {{false, true, true, true, false}, 0},   // no 128-bit registers
+        {{true, true, false, false, false}, 128},
+        {{true, true, true, false, false}, 128},  // AVX2 without the 256-bit multiply
+        {{true, true, false, true, false}, 128},  // the 256-bit multiply without AVX2
+        {{true, true, true, true, false}, 256},
+        {{false, false, false, false, true}, 0},  // arm64's multiply means nothing here
     };
     for (const Case &c : cases) {
         fake::Reset();

@@ -1,7 +1,6 @@
 // The processor-feature detector against the processor's own report: where
 // the processor and the system allow a wider routine, the detector must say
 // so, or the tests of that routine would pass without running it.
-#if defined(__x86_64__) || defined(__i386__)
 #include <gtest/gtest.h>
 
 #include <cpuid.h>
@@ -28,8 +27,11 @@ platform::VectorFeatures ReportedByTheProcessor()
     if (!__get_cpuid_count(7, 0, &eax, &ebx7, &ecx7, &edx7))
         ebx7 = ecx7 = 0;
     const bool ymm = (ecx1 & bit_AVX) && (ecx1 & bit_OSXSAVE) && (Xcr0() & 6) == 6;
-    return {(edx1 & bit_SSE2) != 0, (ecx1 & bit_PCLMUL) != 0,
-            ymm && (ebx7 & bit_AVX2) && (ecx1 & bit_POPCNT), ymm && (ecx7 & bit_VPCLMULQDQ)};
+    return {.sse2 = (edx1 & bit_SSE2) != 0,
+            .pclmul = (ecx1 & bit_PCLMUL) != 0,
+            .avx2 = ymm && (ebx7 & bit_AVX2) && (ecx1 & bit_POPCNT),
+            .vpclmul256 = ymm && (ecx7 & bit_VPCLMULQDQ),
+            .pmull = false};
 }
 
 TEST(VectorFeatures, TheDetectorReportsWhatTheProcessorAndSystemAllow)
@@ -48,4 +50,3 @@ TEST(VectorFeatures, TheDetectorReportsWhatTheProcessorAndSystemAllow)
 }
 
 }  // namespace
-#endif
