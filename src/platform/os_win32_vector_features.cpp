@@ -28,12 +28,7 @@ VectorFeatures UsableVectorFeatures()
     if (!xmmSaved)
         return VectorFeatures{};
     const x86::Instructions has = x86::ProcessorInstructions();
-    ymmSaved = ymmSaved && has.avx && has.osxsave;
-    return VectorFeatures{.sse2 = has.sse2,
-                          .pclmul = has.pclmul,
-                          .avx2 = ymmSaved && has.avx2 && has.popcnt,
-                          .vpclmul256 = ymmSaved && has.vpclmulqdq,
-                          .pmull = false};
+    return x86::FeaturesOf(has, ymmSaved && has.avx && has.osxsave);
 }
 
 }  // namespace platform

@@ -11,11 +11,7 @@ VectorFeatures UsableVectorFeatures()
     const std::uint64_t ymmState = x86::kSseState | x86::kAvxState;
     const bool ymmSaved =
         has.avx && has.osxsave && (x86::EnabledStateComponents() & ymmState) == ymmState;
-    return VectorFeatures{.sse2 = has.sse2,
-                          .pclmul = has.pclmul,
-                          .avx2 = ymmSaved && has.avx2 && has.popcnt,
-                          .vpclmul256 = ymmSaved && has.vpclmulqdq,
-                          .pmull = false};
+    return x86::FeaturesOf(has, ymmSaved);
 }
 
 }  // namespace platform

@@ -28,4 +28,13 @@ __attribute__((target("xsave"))) std::uint64_t EnabledStateComponents()
     return _xgetbv(0);
 }
 
+VectorFeatures FeaturesOf(const Instructions &has, bool ymmSaved)
+{
+    return VectorFeatures{.sse2 = has.sse2,
+                          .pclmul = has.pclmul,
+                          .avx2 = ymmSaved && has.avx2 && has.popcnt,
+                          .vpclmul256 = ymmSaved && has.vpclmulqdq,
+                          .pmull = false};
+}
+
 }  // namespace platform::x86

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/os.h"
+
 namespace platform::x86 {
 
 struct Instructions {
@@ -22,6 +24,10 @@ Instructions ProcessorInstructions();
 // The state components that the system has enabled (XCR0); only where
 // osxsave is set.
 std::uint64_t EnabledStateComponents();
+
+// The features a processor with these instructions offers, given whether
+// the system saves its 256-bit registers.
+VectorFeatures FeaturesOf(const Instructions &has, bool ymmSaved);
 
 constexpr std::uint64_t kSseState = 2;
 constexpr std::uint64_t kAvxState = 4;
