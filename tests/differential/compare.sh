@@ -22,8 +22,10 @@ rm -rf "$out/linux-files" "$out/other-files"
 mkdir -p "$out/linux-files" "$out/other-files"
 (cd "$out/linux-files" && "$linuxPrinter" "$seed" "$count") >"$out/linux.txt" ||
     { echo "Linux printer failed"; exit 1; }
-(cd "$out/other-files" && ${MORVEX_RUNNER:-wine} "$otherPrinter" "$seed" "$count") | tr -d '\r' >"$out/other.txt" ||
+# Its own status decides, not that of the filter after it.
+(cd "$out/other-files" && ${MORVEX_RUNNER:-wine} "$otherPrinter" "$seed" "$count") >"$out/other.raw" ||
     { echo "the other build's printer failed"; exit 1; }
+tr -d '\r' <"$out/other.raw" >"$out/other.txt"
 awk -v other="$out/other.txt" -v name="$(basename "$other")" '
     {
         if ((getline theirs < other) <= 0) theirs = "(no line)"
