@@ -42,6 +42,8 @@ const Command kCheckCommand = {
     "is invalid. base: one name without directory or extension (characters and\n"
     "reserved device names such as CON or LPT1). file: the last component of a\n"
     "path, base name and extension. dir: every component of a directory path.\n"
+    "A NAME with a line break is printed as a checksum line prints it: the line\n"
+    "starts with a backslash, and \\\\, \\n and \\r stand for a backslash, LF and CR.\n"
     "Nothing on disk is looked at.\n",
     nullptr,
     Run,

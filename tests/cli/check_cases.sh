@@ -20,6 +20,7 @@ check_all 0 valid dir 'C:\Data\Logs' C:/Data//Logs/ '\\srv\shr\dir' C: 'C:\' '' 
     'C:\Data\x.a*b' 'C:\a:b'
 check_all 1 invalid dir 'C:\Data\CON' 'C:\Data\con.log' 'C:\Data\con.log.old' 'C:\a*b\c' 'C:\ab:c'
 expect 1 'valid ok\ninvalid a*b\nvalid fine\n' check base ok 'a*b' fine
+expect 1 '\\invalid a\\\\b\\nvalid c\nvalid ok' check base $'a\\b\nvalid c' ok
 expect 2 '' check base
 expect 2 '' check
 expect 2 '' check path x

@@ -9,6 +9,8 @@ expect 0 'valid 1.\nvalid .5\nvalid +.5\nvalid 1e+5\nvalid 1E-3\nvalid 1e5 \nval
 expect 1 'invalid 1 \ninvalid .\ninvalid e5\ninvalid 1e\ninvalid 1.5.2\ninvalid 1,5\n' \
     num check float '1 ' . e5 1e 1.5.2 1,5
 expect 0 'valid 1.5\nvalid -1.5e3\n' num check locale 1.5 -1.5e3
+# A line break in a text cannot forge another verdict line.
+expect 1 '\\invalid 1\\nvalid 2\n\\valid 7\\r\ninvalid C:\\x' num check int $'1\nvalid 2' $'7\r' 'C:\x'
 expect 1 'invalid 1,5\n' num check locale 1,5
 expect 2 '' num check
 expect 2 '' num check int
