@@ -4,11 +4,6 @@
 #include <cstring>
 #include <string>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <stdlib.h>
-#endif
-
 #include "cli.h"
 #include "morvex.h"
 
@@ -22,21 +17,12 @@ const Option kOptions[] = {
     {},
 };
 
-// Binary mode checksums the bytes as stored; the default text mode reads
-// CR LF as LF and stops at the first Ctrl-Z, as the library's callers see.
-void UseBinaryMode()
-{
-#ifdef _WIN32
-    _fmode = _O_BINARY;
-#else
-    UtlSetDefaultFileMode(UTL_O_BINARY);
-#endif
-}
-
 int Run(const Command &self, int argc, char **argv, const OptionValues &options)
 {
+    // Binary mode checksums the bytes as stored; the default text mode reads
+    // CR LF as LF and stops at the first Ctrl-Z, as the library's callers see.
     if (options.Given('b'))
-        UseBinaryMode();
+        UtlSetDefaultFileMode(UTL_O_BINARY);
     static char standardInput[] = "-";
     static char *onlyStandardInput[] = {standardInput};
     if (argc == 0) {
