@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -13,6 +15,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -262,6 +269,37 @@ TEST(DriveExists, DrivesWineMapsAndOneItDoesNot)
 #endif
 
 #ifndef _WIN32
+// As user 65534 (nobody) under root's 0755 directory the make is refused,
+// while the looks before and after it find nothing: the caller learns the
+// refusal. The Windows build keeps the runtime's errno the same way, which
+// the fake platform's cases show.
+TEST(DirectoryCreate, AFailedMakeLeavesItsCauseInErrno)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "becoming user 65534 needs root";
+    support::TempDir temp;
+    ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+    fs::create_directory(temp / "closed");
+    ASSERT_EQ(chmod((temp / "closed").c_str(), 0755), 0);
+    const std::string path = temp / "closed" + "/a/b";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+            setresuid(65534, 65534, 65534) != 0)
+            _exit(255);
+        errno = 0;
+        // The exit status: the errno of the failure, 254 for a success.
+        _exit(UtlDirectoryCreate(path.c_str()) != 0 ? 254 : errno);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 255) << "could not become user 65534";
+    EXPECT_EQ(WEXITSTATUS(status), EACCES) << std::strerror(WEXITSTATUS(status));
+    EXPECT_TRUE(fs::is_empty(temp / "closed"));
+}
+
 TEST(DriveExists, LinuxHasNoDrivesSoDrivePathsNameNothing)
 {
     support::TempDir temp;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -11,6 +12,11 @@
 #include "support/file_mode.h"
 #include "support/standard_input.h"
 #include "support/temp_dir.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#endif
 
 namespace {
 
@@ -148,18 +154,52 @@ TEST(FileCRC, TheFileMayGetDescriptorZero)
     EXPECT_EQ(checksum, 0xBB3D);
 }
 
-#ifndef _WIN32
+// What each call returns and the mode the checksums after it read in; a
+// refused mode changes nothing. Each test program starts in text mode: on
+// Windows the library follows msvcrt's _fmode until its first call, and a
+// MinGW program leaves that at text.
 TEST(SetDefaultFileMode, ReturnsThePreviousModeAndRefusesAnyOther)
 {
-    // Each test program starts in text mode, as the Windows runtime does.
-    EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_BINARY), UTL_O_TEXT);
-    EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_BINARY), UTL_O_BINARY);
+    support::TempDir dir;
+    const std::string path = dir / "lines";
+    const std::string stored = "a\r\nb\x1a" "c";
+    ASSERT_TRUE(support::WriteFile(path, stored));
+    const std::uint16_t text = Crc("a\nb"), binary = Crc(stored);
+    auto checksum = [&path] {
+        unsigned short value = 0;
+        EXPECT_EQ(UtlFileCRC(path.c_str(), &value), 1);
+        return value;
+    };
+    EXPECT_EQ(checksum(), text) << "at start";
     const int refused[] = {0, -1, 1, UTL_O_TEXT | UTL_O_BINARY, UTL_O_TEXT + 1, 0x10000};
-    for (int mode : refused)
-        EXPECT_EQ(UtlSetDefaultFileMode(mode), -1) << mode;
+    struct Step {
+        int mode, previous;
+    } steps[] = {
+        {UTL_O_BINARY, UTL_O_TEXT},
+        {UTL_O_BINARY, UTL_O_BINARY},
+        {UTL_O_TEXT, UTL_O_BINARY},
+        {UTL_O_TEXT, UTL_O_TEXT},
+    };
+    for (const Step &step : steps) {
+        EXPECT_EQ(UtlSetDefaultFileMode(step.mode), step.previous) << step.mode;
+        const std::uint16_t now = step.mode == UTL_O_TEXT ? text : binary;
+        EXPECT_EQ(checksum(), now) << step.mode;
+        for (int mode : refused) {
+            EXPECT_EQ(UtlSetDefaultFileMode(mode), -1) << mode << " after " << step.mode;
+            EXPECT_EQ(checksum(), now) << mode << " after " << step.mode;
+        }
+    }
+#ifdef _WIN32
+    // Once chosen, the library's mode holds whatever the runtime's default
+    // says, and the runtime's default stays as the program set it.
+    const int runtimeDefault = _fmode;
+    _fmode = _O_BINARY;
+    EXPECT_EQ(checksum(), text) << "_fmode binary after the library's choice";
+    EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_BINARY), UTL_O_TEXT);
     EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_TEXT), UTL_O_BINARY);
-    EXPECT_EQ(UtlSetDefaultFileMode(UTL_O_TEXT), UTL_O_TEXT);
-}
+    EXPECT_EQ(_fmode, _O_BINARY);
+    _fmode = runtimeDefault;
 #endif
+}
 
 }  // namespace

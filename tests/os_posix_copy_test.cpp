@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/os.h"
+#include "support/copy_faults.h"
 #include "support/temp_dir.h"
 #include "support/volumes.h"
 
@@ -168,6 +170,118 @@ TEST(PosixCopy, RefusalsLeaveTheDestinationWhole)
         EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"dir", "fifo", "source", "target"}))
             << c.from;
         EXPECT_TRUE(fs::is_empty(temp / "dir")) << c.from;
+    }
+}
+
+// A tmpfs of its own in a directory, which the test fills and then makes
+// read-only; unmounted when the object goes. path() is empty where the
+// system refuses the mount, and why() says why.
+class ReadOnlyVolume {
+public:
+    explicit ReadOnlyVolume(const std::string &point) : point_(point)
+    {
+        fs::create_directory(point_);
+        if (mount("morvex-read-only", point_.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+            why_ = std::strerror(errno);
+        else
+            mounted_ = true;
+    }
+    ~ReadOnlyVolume()
+    {
+        if (mounted_)
+            umount2(point_.c_str(), MNT_DETACH);
+    }
+    std::string path() const { return mounted_ ? point_ : std::string(); }
+    const std::string &why() const { return why_; }
+    bool MakeReadOnly()
+    {
+        return mount(nullptr, point_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::string point_, why_;
+    bool mounted_ = false;
+};
+
+// Onto a read-only volume: a directory is refused as it is anywhere
+// (EISDIR), since no volume lets a copy replace one; a file or a new name
+// fails where the volume refuses the write (EROFS). Nothing changes.
+TEST(PosixCopy, OntoAReadOnlyVolumeEachFailureNamesItsCause)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source";
+    ASSERT_TRUE(support::WriteFile(source, "new"));
+    ReadOnlyVolume volume(temp / "ro");
+    if (volume.path().empty())
+        GTEST_SKIP() << "mounting a tmpfs was refused: " << volume.why();
+    const std::string ro = volume.path();
+    fs::create_directory(ro + "/dir");
+    ASSERT_TRUE(support::WriteFile(ro + "/file", "old"));
+    ASSERT_TRUE(volume.MakeReadOnly()) << std::strerror(errno);
+    struct Case {
+        std::string target;
+        int error;
+    } cases[] = {
+        {ro + "/dir", EISDIR},
+        {ro + "/file", EROFS},
+        {ro + "/new", EROFS},
+        {ro + "/dir/new", EROFS},
+    };
+    for (const Case &c : cases) {
+        errno = 0;
+        EXPECT_FALSE(platform::CopyFileReplacing(source.c_str(), c.target.c_str())) << c.target;
+        EXPECT_EQ(errno, c.error) << c.target << ": " << std::strerror(errno);
+    }
+    EXPECT_EQ(Names(ro), (std::vector<std::string>{"dir", "file"}));
+    EXPECT_TRUE(fs::is_empty(ro + "/dir"));
+    EXPECT_EQ(support::ReadFile(ro + "/file"), "old");
+}
+
+// The kernel may move fewer bytes than asked, or be interrupted by a signal
+// before it moves any: each transfer is taken up where it stopped, by the
+// kernel's copy and by the writes of the copy through a buffer alike.
+TEST(PosixCopy, ShortOrInterruptedTransfersStillCopyEverything)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target";
+    std::string content(300000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 % 251);
+    ASSERT_TRUE(support::WriteFile(source, content));
+    struct Case {
+        const char *what;
+        support::CopyFaults faults;
+    } cases[] = {
+        {"copy_file_range moves 4000 bytes a call", {.refuseClone = true, .kernelCopyMost = 4000}},
+        {"copy_file_range interrupted once", {.refuseClone = true, .kernelCopyInterrupts = 1}},
+        {"copy_file_range interrupted three times, then short",
+         {.refuseClone = true, .kernelCopyInterrupts = 3, .kernelCopyMost = 99999}},
+        {"pwrite writes 1000 bytes a call",
+         {.refuseClone = true, .kernelCopyError = ENOSYS, .writeMost = 1000}},
+        {"pwrite interrupted once",
+         {.refuseClone = true, .kernelCopyError = ENOSYS, .writeInterrupts = 1}},
+        {"pwrite interrupted twice, then short",
+         {.refuseClone = true, .kernelCopyError = ENOSYS, .writeInterrupts = 2, .writeMost = 65535}},
+    };
+    for (const Case &c : cases) {
+        fs::remove(target);
+        support::FaultsMet met;
+        bool copied;
+        {
+            support::InjectedCopyFaults injected(c.faults);
+            copied = platform::CopyFileReplacing(source.c_str(), target.c_str());
+            met = injected.Met();
+        }
+        EXPECT_TRUE(copied) << c.what << ": " << std::strerror(errno);
+        EXPECT_TRUE(support::ReadFile(target) == content) << c.what;
+        EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"source", "target"})) << c.what;
+        // Proof that the copy took the path that meets the faults.
+        EXPECT_EQ(met.refusedClones, 1) << c.what;
+        EXPECT_EQ(met.failedKernelCopies > 0, c.faults.kernelCopyError != 0) << c.what;
+        EXPECT_EQ(met.interrupted, c.faults.kernelCopyInterrupts + c.faults.writeInterrupts)
+            << c.what;
+        EXPECT_EQ(met.shortened > 0, c.faults.kernelCopyMost != 0 || c.faults.writeMost != 0)
+            << c.what;
     }
 }
 
@@ -474,6 +588,52 @@ TEST(PosixCopy, KilledMidwayLeavesNoPartialFile)
         }
     }
 }
+// The copy in a child process that a loop cannot hold: its errno, 0 for a
+// copy, -1 where it ran for a minute and was stopped.
+int CopyInChild(const std::string &from, const std::string &to)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        alarm(60);
+        _exit(platform::CopyFileReplacing(from.c_str(), to.c_str()) ? 0 : errno);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file of /proc reports no size and is read until it ends. On a full
+// volume its first write fails: the copy stops there, says ENOSPC, leaves
+// nothing behind and an old destination whole.
+TEST(SmallVolume, AProcFileOntoAFullVolumeFailsAndLeavesNothing)
+{
+    const std::string volume = support::MountedMebibyteVolume();
+    if (volume.empty())
+        GTEST_SKIP() << "no 1 MiB volume mounted (mounting needs root)";
+    if (kUnderQemu)
+        GTEST_SKIP() << "under qemu-user a copy onto the full volume was seen to fail with "
+                        "another errno than ENOSPC";
+    const std::string old = volume + "/old", filler = volume + "/filler";
+    ASSERT_TRUE(support::WriteFile(old, "old"));
+    int descriptor = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(descriptor, 0);
+    const std::string chunk(65536, 'f');
+    while (write(descriptor, chunk.data(), chunk.size()) > 0) {
+    }
+    const int full = errno;
+    close(descriptor);
+    ASSERT_EQ(full, ENOSPC) << std::strerror(full);
+    for (const std::string &target : {volume + "/new", old}) {
+        const int error = CopyInChild("/proc/self/maps", target);
+        EXPECT_EQ(error, ENOSPC) << target << ": " << (error > 0 ? std::strerror(error) : "stopped");
+    }
+    EXPECT_EQ(support::ReadFile(old), "old");
+    EXPECT_EQ(Names(volume), (std::vector<std::string>{"filler", "mounted", "old"}));
+    fs::remove(filler);
+    fs::remove(old);
+}
+
 // Two processes copy to one name on a volume of 1 MiB: one a file of 2 MB,
 // which runs out of room, one of 10 KB. The failing copy never removes
 // what the other made: whenever the small copy succeeds, its file stays.

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstring>
 
 #include "morvex.h"
@@ -21,18 +22,31 @@ bool Exists(const char *path)
     return platform::EntryExists(path);
 }
 
+// True when path is there once asked for: present tells whether an entry
+// already stands for it, and is asked again after a failed MakeDirectory,
+// since another thread or process may have made it in between. A failure
+// leaves the errno of the make, which names the cause, not that of the look
+// after it, which only finds nothing there.
+bool Made(const char *path, bool (*present)(const char *))
+{
+    if (present(path) || platform::MakeDirectory(path))
+        return true;
+    int cause = errno;
+    if (present(path))
+        return true;
+    errno = cause;
+    return false;
+}
+
 // Makes growing (a prefix of the target with room for one more character
 // than a path) followed by each component of components, joined with '\'.
-// present tells whether an entry already stands for one; it is asked again
-// after a failed MakeDirectory, since another thread or process may have made it
-// in between.
 int CreateComponents(char *growing, char *components, bool (*present)(const char *))
 {
     platform::TokenContext context;
     for (char *component = platform::_mbstok(components, "/\\", context); component != nullptr;
          component = platform::_mbstok(nullptr, "/\\", context)) {
         std::strcat(growing, component);
-        if (!present(growing) && !platform::MakeDirectory(growing) && !present(growing))
+        if (!Made(growing, present))
             return 0;
         std::strcat(growing, "\\");
     }

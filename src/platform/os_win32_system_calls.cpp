@@ -47,6 +47,8 @@ constinit SystemCalls systemCalls = {
     &::FreeLibrary,
     &::GetDiskFreeSpaceA,
     &::GetLocaleInfoA,
+    &::GetLastError,
+    &::SetLastError,
     &Localtime,
 };
 

@@ -66,6 +66,8 @@ struct SystemCalls {
                                     LPDWORD bytesPerSector, LPDWORD freeClusters,
                                     LPDWORD totalClusters);
     int(WINAPI *GetLocaleInfoA)(LCID locale, LCTYPE type, LPSTR data, int size);
+    DWORD(WINAPI *GetLastError)();
+    void(WINAPI *SetLastError)(DWORD error);
     RuntimeTm *(__cdecl *localtime)(const RuntimeTime *time);
 };
 

@@ -26,20 +26,33 @@ bool MayHaveExtendedQuery()
             version.dwBuildNumber >= kFirst9xBuildWithExtendedQuery);
 }
 
-// The volume's total free bytes from the 64-bit query; 0 when it is missing
-// or fails.
-std::uint64_t ExtendedFreeBytes(const char *path)
+// The 64-bit query's figure (0 when it is missing or fails), and the last
+// error that its answer leaves for the caller: what the query left where it
+// failed, what the caller had before where it gave a figure; none where it
+// was not asked.
+struct ExtendedAnswer {
+    std::uint64_t bytes;
+    std::optional<DWORD> lastError;
+};
+
+ExtendedAnswer ExtendedFreeBytes(const char *path)
 {
+    DWORD callersError = systemCalls.GetLastError();
     HMODULE kernel = systemCalls.LoadLibraryA("KERNEL32.DLL");
     if (kernel == nullptr)
-        return 0;
+        return {0, std::nullopt};
     auto query = reinterpret_cast<platform::win32::GetDiskFreeSpaceExAProc>(
         reinterpret_cast<void *>(systemCalls.GetProcAddress(kernel, "GetDiskFreeSpaceExA")));
     ULARGE_INTEGER freeToCaller{}, totalBytes{}, totalFreeBytes{};
-    bool answered =
-        query != nullptr && query(path, &freeToCaller, &totalBytes, &totalFreeBytes) != 0;
+    ExtendedAnswer answer{0, std::nullopt};
+    if (query != nullptr) {
+        if (query(path, &freeToCaller, &totalBytes, &totalFreeBytes) != 0)
+            answer = {totalFreeBytes.QuadPart, callersError};
+        else
+            answer = {0, systemCalls.GetLastError()};
+    }
     systemCalls.FreeLibrary(kernel);
-    return answered ? totalFreeBytes.QuadPart : 0;
+    return answer;
 }
 
 // Free clusters times their size on the root, as written: the empty root
@@ -61,16 +74,25 @@ std::optional<std::uint64_t> ClusterFreeBytes(const char *root)
 
 namespace platform {
 
+// Where the 64-bit query was asked about the caller's own path, the last
+// error its answer leaves stays when the cluster query fails after it: that
+// query asks only about the root, and given the empty root of a relative
+// path it fails whatever the path, so its error would name nothing of the
+// caller's.
 std::optional<std::uint64_t> VolumeFreeBytes(const char *path, const char *root)
 {
+    ExtendedAnswer extended{0, std::nullopt};
     if (MayHaveExtendedQuery()) {
-        std::uint64_t bytes = ExtendedFreeBytes(path);
-        if (bytes != 0)
-            return bytes;
+        extended = ExtendedFreeBytes(path);
+        if (extended.bytes != 0)
+            return extended.bytes;
     }
-    if (path != nullptr && root == nullptr)
-        return std::nullopt;
-    return ClusterFreeBytes(path != nullptr ? root : nullptr);
+    std::optional<std::uint64_t> clusters;
+    if (path == nullptr || root != nullptr)
+        clusters = ClusterFreeBytes(path != nullptr ? root : nullptr);
+    if (!clusters && extended.lastError)
+        systemCalls.SetLastError(*extended.lastError);
+    return clusters;
 }
 
 // Of the volume's facts only the component length is used.

@@ -18,10 +18,10 @@ if printf '%s\n' "$dump" | grep -q '^Magic[[:space:]]*020b'; then
     kernel32="CopyFileA DeleteCriticalSection DisableThreadLibraryCalls
 EnterCriticalSection FreeLibrary GetDiskFreeSpaceA GetLastError GetLocaleInfoA
 GetProcAddress GetVersionExA GetVolumeInformationA InitializeCriticalSection
-IsDBCSLeadByte LeaveCriticalSection LoadLibraryA Sleep TlsGetValue
+IsDBCSLeadByte LeaveCriticalSection LoadLibraryA SetLastError Sleep TlsGetValue
 VirtualProtect VirtualQuery"
-    msvcrt="__iob_func _access _amsg_exit _close _fmode _getdcwd _initterm _lock
-_mkdir _open _read _stat _unlock abort calloc free fwrite localtime memcpy
+    msvcrt="__iob_func _access _amsg_exit _close _errno _fmode _getdcwd _initterm
+_lock _mkdir _open _read _stat _unlock abort calloc free fwrite localtime memcpy
 memmove memset realloc strcat strcpy strlen strncmp vfprintf"
     subsystem="5 2"
     extra_flags=0x20
@@ -30,10 +30,10 @@ else
 EnterCriticalSection FreeLibrary GetDiskFreeSpaceA GetLastError GetLocaleInfoA
 GetModuleHandleA GetProcAddress GetVersionExA GetVolumeInformationA
 InitializeCriticalSection IsDBCSLeadByte LeaveCriticalSection LoadLibraryA
-Sleep TlsGetValue VirtualProtect VirtualQuery"
-    msvcrt="_access _amsg_exit _close _fmode _getdcwd _initterm _iob _lock _mkdir
-_open _read _stat _unlock abort calloc free fwrite localtime memcpy memmove
-memset realloc strcat strcpy strlen strncmp vfprintf"
+SetLastError Sleep TlsGetValue VirtualProtect VirtualQuery"
+    msvcrt="_access _amsg_exit _close _errno _fmode _getdcwd _initterm _iob _lock
+_mkdir _open _read _stat _unlock abort calloc free fwrite localtime memcpy
+memmove memset realloc strcat strcpy strlen strncmp vfprintf"
     subsystem="4 0"
     extra_flags=0
 fi

@@ -36,9 +36,7 @@ cd "$base/run" || exit 1
 # Faults of the library that this test has found and that are not mended
 # yet, "COMMAND SYSCALL|what the message names instead of the cause|why".
 # Each must still show, so that a mended one leaves the list.
-known_faults=(
-    "mkdir mkdir|No such file or directory|UtlDirectoryCreate looks again after a failed mkdir, and that look's ENOENT replaces the mkdir's errno"
-)
+known_faults=()
 declare -A known_seen
 
 # known_fault COMMAND SYSCALL STDERR: true when STDERR shows a listed fault.

@@ -3,6 +3,7 @@
 // on Linux, shares, a directory that fails to be made part-way or loses a race.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -17,40 +18,55 @@ namespace {
 enum class Kind { Directory, File };
 
 // A file system of named entries. Every service call is logged as
-// "service argument" in the order it is made.
+// "service argument" in the order it is made. As on a real system, a look
+// that finds nothing sets errno to ENOENT and a failed make to its cause.
 class FakeFileSystem : public ::testing::Test {
 protected:
     std::map<std::string, Kind> entries;
     std::vector<std::string> calls;
-    // Making this directory fails; the entry of the given kind then appears,
-    // as if another process had made it in between.
+    // Making this directory fails with EACCES; the entry of the given kind
+    // then appears, as if another process had made it in between.
     std::string mkdirLoses;
     Kind madeMeanwhile = Kind::Directory;
     bool mkdirLosesLeavesNothing = false;
+
+    bool Look(const char *path, bool found)
+    {
+        if (entries.count(path) == 0)
+            errno = ENOENT;
+        return found;
+    }
 
     void SetUp() override
     {
         fake::Reset();
         fake::os.EntryExists = [this](const char *path) {
             calls.push_back(std::string("exists ") + path);
-            return entries.count(path) != 0;
+            return Look(path, entries.count(path) != 0);
         };
         fake::os.IsDirectory = [this](const char *path) {
             calls.push_back(std::string("directory ") + path);
             auto found = entries.find(path);
-            return found != entries.end() && found->second == Kind::Directory;
+            return Look(path, found != entries.end() && found->second == Kind::Directory);
         };
         fake::os.MakeDirectory = [this](const char *path) {
             calls.push_back(std::string("make ") + path);
             if (path == mkdirLoses) {
                 if (!mkdirLosesLeavesNothing)
                     entries[path] = madeMeanwhile;
+                errno = EACCES;
                 return false;
             }
             const std::string name = path;
             auto parent = entries.find(name.substr(0, name.rfind('\\')));
-            if (entries.count(name) != 0 || (parent != entries.end() && parent->second == Kind::File))
+            if (entries.count(name) != 0) {
+                errno = EEXIST;
                 return false;
+            }
+            if (parent != entries.end() && parent->second == Kind::File) {
+                errno = ENOTDIR;
+                return false;
+            }
             entries[path] = Kind::Directory;
             return true;
         };
@@ -103,30 +119,36 @@ TEST_F(FakeFileSystem, CreateTestsTheRootThenEachComponentOnce)
     }
 }
 
+// errno names the cause: the failed make's, never the look's after it.
 TEST_F(FakeFileSystem, CreateStopsAtTheFirstFailure)
 {
     struct Case {
         const char *path;
         std::map<std::string, Kind> before;
         Calls calls;
+        int error;
     } cases[] = {
         // No drive X: nothing is tried.
-        {"X:\\a", {}, {"directory X:\\"}},
-        {"X:\\a", {{"X:\\", Kind::File}}, {"directory X:\\"}},
+        {"X:\\a", {}, {"directory X:\\"}, ENOENT},
+        {"X:\\a", {{"X:\\", Kind::File}}, {"directory X:\\"}, 0},
         // A file in place of a component: making it fails.
         {"X:\\a\\b",
          {{"X:\\", Kind::Directory}, {"X:\\a", Kind::File}},
-         {"directory X:\\", "directory X:\\a", "make X:\\a", "directory X:\\a"}},
+         {"directory X:\\", "directory X:\\a", "make X:\\a", "directory X:\\a"},
+         EEXIST},
         // A share: an existing file counts, making the next one under it fails.
         {"\\\\s\\h\\f\\b",
          {{"\\\\s\\h\\f", Kind::File}},
          {"exists \\\\s\\h\\f", "exists \\\\s\\h\\f\\b", "make \\\\s\\h\\f\\b",
-          "exists \\\\s\\h\\f\\b"}},
+          "exists \\\\s\\h\\f\\b"},
+         ENOTDIR},
     };
     for (const Case &c : cases) {
         entries = c.before;
         calls.clear();
+        errno = 0;
         EXPECT_EQ(UtlDirectoryCreate(c.path), 0) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
         EXPECT_EQ(calls, c.calls) << c.path;
         EXPECT_EQ(entries, c.before) << c.path;
     }
@@ -146,7 +168,9 @@ TEST_F(FakeFileSystem, AMkdirFailingPartWayKeepsWhatWasMade)
     entries = {{"X:\\", Kind::Directory}};
     mkdirLoses = "X:\\a\\b";
     mkdirLosesLeavesNothing = true;
+    errno = 0;
     EXPECT_EQ(UtlDirectoryCreate("X:\\a\\b\\c"), 0);
+    EXPECT_EQ(errno, EACCES) << "the make's cause, not the look's ENOENT after it";
     EXPECT_EQ(calls, (Calls{"directory X:\\", "directory X:\\a", "make X:\\a", "directory X:\\a\\b",
                             "make X:\\a\\b", "directory X:\\a\\b"}));
     EXPECT_EQ(entries, (std::map<std::string, Kind>{{"X:\\", Kind::Directory},

@@ -27,6 +27,8 @@ struct Platform {
     bool queryOk = true;
     std::uint64_t totalFree = 0;
     bool clusterOk = true;
+    // The last error that each query leaves when it fails.
+    DWORD queryError = ERROR_PATH_NOT_FOUND, clusterError = ERROR_INVALID_NAME;
     DWORD sectorsPerCluster = 8, bytesPerSector = 512, freeClusters = 1000;
 };
 
@@ -70,8 +72,10 @@ BOOL WINAPI ScriptedQuery(LPCSTR directory, PULARGE_INTEGER freeToCaller,
     calls->queried.push_back(Text(directory));
     calls->outputsZeroed = freeToCaller->QuadPart == 0 && totalBytes->QuadPart == 0 &&
                            totalFreeBytes->QuadPart == 0;
-    if (!current->queryOk)
+    if (!current->queryOk) {
+        SetLastError(current->queryError);
         return FALSE;
+    }
     freeToCaller->QuadPart = current->totalFree / 2;
     totalBytes->QuadPart = current->totalFree * 2;
     totalFreeBytes->QuadPart = current->totalFree;
@@ -100,6 +104,8 @@ BOOL WINAPI ScriptedClusters(LPCSTR root, LPDWORD sectorsPerCluster, LPDWORD byt
     *bytesPerSector = current->bytesPerSector;
     *freeClusters = current->freeClusters;
     *totalClusters = current->freeClusters * 2;
+    if (!current->clusterOk)
+        SetLastError(current->clusterError);
     return current->clusterOk;
 }
 
@@ -194,6 +200,44 @@ TEST(Win32FreeSpaceSteps, PrefersThe64BitFigureAndFallsBackToClusters)
         EXPECT_EQ(record.clusterRoots, c.askedClusters ? std::vector<std::optional<std::string>>{root}
                                                        : std::vector<std::optional<std::string>>{})
             << c.what << ": the cluster query takes the root";
+    }
+}
+
+// The cluster query only asks about the root (and given the empty root it
+// always fails): where the 64-bit query was asked about the path itself,
+// the caller reads what that query left, its error or, after a figure of
+// 0 bytes, the last error the caller had before.
+TEST(Win32FreeSpaceSteps, AFailingClusterQueryLeavesTheLastErrorOfThe64BitQuery)
+{
+    constexpr DWORD kCallersError = 12345;
+    const Platform bothFail = With(Nt(3 * kGiB), [](Platform &p) {
+        p.queryOk = false;
+        p.clusterOk = false;
+    });
+    struct Case {
+        const char *what;
+        const char *path;
+        Platform platform;
+        unsigned int result;
+        DWORD lastError;
+    } cases[] = {
+        {"both fail", "C:\\dir\\file", bothFail, 0, ERROR_PATH_NOT_FOUND},
+        {"both fail on the empty root", "dir\\file", bothFail, 0, ERROR_PATH_NOT_FOUND},
+        {"0 bytes free, clusters fail", "dir",
+         With(Nt(0), [](Platform &p) { p.clusterOk = false; }), 0, kCallersError},
+        {"no entry point, clusters fail", "C:\\dir",
+         With(bothFail, [](Platform &p) { p.entryPoint = false; }), 0, ERROR_INVALID_NAME},
+        {"no library, clusters fail", "C:\\dir",
+         With(bothFail, [](Platform &p) { p.library = false; }), 0, ERROR_INVALID_NAME},
+        {"9x build 950, clusters fail", "C:\\dir",
+         With(Windows9x(950, 0), [](Platform &p) { p.clusterOk = false; }), 0, ERROR_INVALID_NAME},
+    };
+    for (const Case &c : cases) {
+        Calls record;
+        ScriptedFreeSpace scripted(c.platform, record);
+        SetLastError(kCallersError);
+        EXPECT_EQ(UtlGetDiskFreeSpace(c.path), c.result) << c.what;
+        EXPECT_EQ(GetLastError(), c.lastError) << c.what;
     }
 }
 

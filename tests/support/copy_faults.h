@@ -1,0 +1,40 @@
+// Faults that the data transfers of the Linux copy meet in this process,
+// for the cases that a real file system gives only now and then: a transfer
+// that moves fewer bytes than asked, one that a signal interrupts before it
+// moves any. The test program's own clone ioctl, copy_file_range and pwrite
+// stand in front of the C library's, pass every call through unchanged
+// while no faults are armed, and otherwise bend them as armed.
+#pragma once
+
+#include <cstddef>
+
+namespace support {
+
+struct CopyFaults {
+    bool refuseClone = false;       // FICLONE fails with EOPNOTSUPP
+    int kernelCopyError = 0;        // every copy_file_range fails with it
+    int kernelCopyInterrupts = 0;   // so many copy_file_range calls fail with EINTR first
+    std::size_t kernelCopyMost = 0; // copy_file_range moves at most so many bytes (0: as asked)
+    int writeInterrupts = 0;        // so many pwrite calls fail with EINTR first
+    std::size_t writeMost = 0;      // pwrite writes at most so many bytes (0: as asked)
+};
+
+// What the armed faults did: the calls they failed or cut short.
+struct FaultsMet {
+    int refusedClones = 0;
+    int failedKernelCopies = 0;
+    int interrupted = 0;
+    int shortened = 0;
+};
+
+// Arms the faults for the life of the object; one at a time.
+class InjectedCopyFaults {
+public:
+    explicit InjectedCopyFaults(const CopyFaults &faults);
+    ~InjectedCopyFaults();
+    InjectedCopyFaults(const InjectedCopyFaults &) = delete;
+    InjectedCopyFaults &operator=(const InjectedCopyFaults &) = delete;
+    FaultsMet Met() const;
+};
+
+}  // namespace support
