@@ -588,6 +588,21 @@ TEST(PosixCopy, KilledMidwayLeavesNoPartialFile)
         }
     }
 }
+// Copies onto the volume of 1 MiB that the test set-up mounts.
+class SmallVolume : public ::testing::Test {
+protected:
+    const std::string volume = support::MountedMebibyteVolume();
+
+    void SetUp() override
+    {
+        if (volume.empty())
+            GTEST_SKIP() << "no 1 MiB volume mounted (mounting needs root)";
+        if (kUnderQemu)
+            GTEST_SKIP() << "under qemu-user a copy onto the full volume was seen to fail with "
+                            "another errno than ENOSPC";
+    }
+};
+
 // The copy in a child process that a loop cannot hold: its errno, 0 for a
 // copy, -1 where it ran for a minute and was stopped.
 int CopyInChild(const std::string &from, const std::string &to)
@@ -606,14 +621,8 @@ int CopyInChild(const std::string &from, const std::string &to)
 // A file of /proc reports no size and is read until it ends. On a full
 // volume its first write fails: the copy stops there, says ENOSPC, leaves
 // nothing behind and an old destination whole.
-TEST(SmallVolume, AProcFileOntoAFullVolumeFailsAndLeavesNothing)
+TEST_F(SmallVolume, AProcFileOntoAFullVolumeFailsAndLeavesNothing)
 {
-    const std::string volume = support::MountedMebibyteVolume();
-    if (volume.empty())
-        GTEST_SKIP() << "no 1 MiB volume mounted (mounting needs root)";
-    if (kUnderQemu)
-        GTEST_SKIP() << "under qemu-user a copy onto the full volume was seen to fail with "
-                        "another errno than ENOSPC";
     const std::string old = volume + "/old", filler = volume + "/filler";
     ASSERT_TRUE(support::WriteFile(old, "old"));
     int descriptor = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -637,14 +646,8 @@ TEST(SmallVolume, AProcFileOntoAFullVolumeFailsAndLeavesNothing)
 // Two processes copy to one name on a volume of 1 MiB: one a file of 2 MB,
 // which runs out of room, one of 10 KB. The failing copy never removes
 // what the other made: whenever the small copy succeeds, its file stays.
-TEST(SmallVolume, AFailingCopyRemovesNothingItDidNotCreate)
+TEST_F(SmallVolume, AFailingCopyRemovesNothingItDidNotCreate)
 {
-    const std::string volume = support::MountedMebibyteVolume();
-    if (volume.empty())
-        GTEST_SKIP() << "no 1 MiB volume mounted (mounting needs root)";
-    if (kUnderQemu)
-        GTEST_SKIP() << "under qemu-user a copy onto the full volume was seen to fail with "
-                        "another errno than ENOSPC";
     support::TempDir temp;
     const std::string large = temp / "large", small = temp / "small";
     const std::string smallContent(10000, 's');
