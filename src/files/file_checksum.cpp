@@ -18,9 +18,14 @@ extern "C" int UTL_CALL UtlFileCRC(const char *path, unsigned short *checksum)
         return 0;
     *checksum = 0;
     unsigned char block[kBlockSize];
-    int count;
-    while ((count = platform::ReadFileBlock(reader, block, kBlockSize)) > 0)
-        *checksum = Crc16UpdateFast(*checksum, block, count);
+    platform::FileSpan span;
+    while ((span = platform::NextFileSpan(reader, block, kBlockSize)).count > 0) {
+        std::uint16_t sum = Crc16UpdateFast(*checksum, span.bytes, span.count);
+        // A file cut short under the span hands those bytes out again as
+        // they are now, as a read racing the cut would have seen them.
+        if (platform::SpanKept(reader))
+            *checksum = sum;
+    }
     bool closed = platform::CloseFileReader(reader);
-    return closed && count == 0;
+    return closed && span.count == 0;
 }

@@ -4,6 +4,7 @@
 // os_posix*.cpp answers each service directly. A test may link a fake.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -36,6 +37,16 @@ struct FileReader {
     bool text;
     bool ended;
     int pending;  // the byte read ahead, or -1
+    // Where a large regular file is handed out from a mapping of it, piece
+    // by piece (Linux): the offset of the next piece, the size that fstat
+    // showed (0 while the reader reads), and the piece handed out last.
+    struct Mapping {
+        std::int64_t next;
+        std::int64_t end;
+        const unsigned char *piece;
+        std::size_t length;
+        int guard;
+    } mapping;
 };
 
 // Opens a file read-only in the default mode; false, with errno set, when
@@ -44,6 +55,18 @@ bool OpenFileReader(const char *path, FileReader &reader);
 // Up to size bytes as the mode delivers them: their count, 0 at the end of
 // the data, -1 with errno set on an error.
 int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size);
+// The next bytes as the mode delivers them, either in buffer (size bytes)
+// or where the system has mapped the file: count as ReadFileBlock gives it.
+struct FileSpan {
+    const unsigned char *bytes;
+    int count;
+};
+FileSpan NextFileSpan(FileReader &reader, unsigned char *buffer, unsigned int size);
+// Asked once the caller is done with the span handed out last. False when
+// the file was cut short under it meanwhile: what the caller made of the
+// span is void, and the next span starts where this one did, with the
+// bytes the file holds now.
+bool SpanKept(FileReader &reader);
 // False, with errno set, when the close fails.
 bool CloseFileReader(FileReader &reader);
 

@@ -106,7 +106,8 @@ bool OpenFileReader(const char *path, FileReader &reader)
         errno = error;
         return false;
     }
-    reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1};
+    reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1,
+                        {0, 0, nullptr, 0, -1}};
     return true;
 }
 
@@ -122,6 +123,7 @@ int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
 
 bool CloseFileReader(FileReader &reader)
 {
+    SpanKept(reader);
     return ::close(reader.descriptor) == 0;
 }
 

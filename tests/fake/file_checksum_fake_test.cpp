@@ -41,7 +41,7 @@ void Install(const Script &script, Calls &calls, const unsigned short *variable)
     fake::Reset();
     fake::os.OpenFileReader = [&calls](const char *path, platform::FileReader &reader) {
         calls.opened.push_back(path);
-        reader = platform::FileReader{kDescriptor, true, false, -1};
+        reader = platform::FileReader{kDescriptor, true, false, -1, {}};
         return true;
     };
     fake::os.ReadFileBlock = [&script, &calls, variable](platform::FileReader &reader,
@@ -126,6 +126,35 @@ TEST(FileCRCFake, NothingIsTouchedWhenTheFileDoesNotOpenOrAnArgumentIsNull)
     EXPECT_EQ(checksum, 0xABCD);
     EXPECT_EQ(opens, 1) << "a NULL argument opens nothing";
     EXPECT_EQ(reads + closes, 0);
+}
+
+// A span that the platform takes back (the file was cut short under it)
+// counts for nothing; the bytes handed out again in its place count.
+TEST(FileCRCFake, ASpanTakenBackDoesNotCount)
+{
+    const std::string spans[] = {"first", "cut short", "as it is now"};
+    const bool kept[] = {true, false, true};
+    std::size_t handed = 0, asked = 0;
+    fake::Reset();
+    fake::os.OpenFileReader = [](const char *, platform::FileReader &reader) {
+        reader = platform::FileReader{kDescriptor, false, false, -1, {}};
+        return true;
+    };
+    fake::os.NextFileSpan = [&](platform::FileReader &, unsigned char *, unsigned int) {
+        if (handed == std::size(spans))
+            return platform::FileSpan{nullptr, 0};
+        const std::string &span = spans[handed++];
+        return platform::FileSpan{reinterpret_cast<const unsigned char *>(span.data()),
+                                  static_cast<int>(span.size())};
+    };
+    fake::os.SpanKept = [&](platform::FileReader &) { return kept[asked++]; };
+    fake::os.CloseFileReader = [](platform::FileReader &) { return true; };
+    unsigned short checksum = 0xDEAD;
+    EXPECT_EQ(UtlFileCRC("file", &checksum), 1);
+    const std::string counted = spans[0] + spans[2];
+    EXPECT_EQ(checksum, Crc16Update(0, counted.data(), static_cast<std::int32_t>(counted.size())));
+    EXPECT_EQ(asked, std::size(spans)) << "asked after every span";
+    fake::Reset();
 }
 
 TEST(FileModeFake, OnlyTheTwoModesReachThePlatform)

@@ -1,0 +1,230 @@
+// The Linux checksum of large files from a mapping: the same answers as the
+// reads, and no SIGBUS for the caller when the file is cut short under the
+// mapping, while a program's own handler still gets its own faults.
+#ifndef _WIN32
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "checksum/crc16.h"
+#include "morvex.h"
+#include "platform/posix_mapping_guard.h"
+#include "support/file_mode.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr std::size_t kMiB = 1 << 20;
+
+unsigned short Crc(const std::string &bytes)
+{
+    return Crc16Update(0, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+}
+
+std::string Varied(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    std::uint32_t state = 12345;
+    for (char &c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 23);
+    }
+    return bytes;
+}
+
+// Reads every byte of the range, as the checksum does, counting those that
+// are still x.
+std::size_t CountX(const void *begin, std::size_t length)
+{
+    const volatile unsigned char *p = static_cast<const volatile unsigned char *>(begin);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        count += p[i] == 'x';
+    return count;
+}
+
+TEST(MappedRead, LargeFilesGiveTheChecksumOfTheirBytes)
+{
+    support::DefaultFileMode binary(support::kBinaryMode);
+    support::TempDir dir;
+    // Around the size from which the file is mapped, and a last piece
+    // that ends within a page.
+    for (std::size_t size : {65536 + kMiB - 1, 65536 + kMiB, 3 * kMiB + 4097, 5 * kMiB}) {
+        const std::string path = dir / "large", bytes = Varied(size);
+        ASSERT_TRUE(support::WriteFile(path, bytes)) << size;
+        unsigned short checksum = 0;
+        EXPECT_EQ(UtlFileCRC(path.c_str(), &checksum), 1) << size;
+        EXPECT_EQ(checksum, Crc(bytes)) << size;
+    }
+}
+
+TEST(MappingGuard, AFaultInAWatchedRangeLeavesZerosAndIsReported)
+{
+    ASSERT_TRUE(platform::MappingGuardInForce());
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    support::TempDir dir;
+    const std::string path = dir / "cut";
+    struct Case {
+        const char *what;
+        std::size_t cutTo;
+        bool hit;
+    } cases[] = {
+        {"a file left as it was", 3 * page, false},
+        {"cut after its first page", page, true},
+        {"cut within its second page", page + 100, true},
+        {"cut to nothing", 0, true},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(support::WriteFile(path, std::string(3 * page, 'x'))) << c.what;
+        int fd = open(path.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0) << c.what;
+        void *range = mmap(nullptr, 3 * page, PROT_READ, MAP_SHARED, fd, 0);
+        ASSERT_NE(range, MAP_FAILED) << c.what;
+        int watch = platform::WatchMapping(range, 3 * page);
+        ASSERT_GE(watch, 0) << c.what;
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(c.cutTo)), 0) << c.what;
+        // The page that holds the cut keeps its bytes before it, zeros after.
+        EXPECT_EQ(CountX(range, 3 * page), c.cutTo) << c.what;
+        EXPECT_EQ(platform::EndWatch(watch), c.hit) << c.what;
+        munmap(range, 3 * page);
+        close(fd);
+    }
+}
+
+// Once every watch is taken, large files are read, with the same answer.
+TEST(MappingGuard, AFullTableFallsBackToReads)
+{
+    support::DefaultFileMode binary(support::kBinaryMode);
+    support::TempDir dir;
+    const std::string path = dir / "large", bytes = Varied(3 * kMiB);
+    ASSERT_TRUE(support::WriteFile(path, bytes));
+    static const unsigned char anywhere[1] = {0};
+    std::vector<int> taken;
+    for (int watch; (watch = platform::WatchMapping(anywhere, 1)) >= 0;)
+        taken.push_back(watch);
+    EXPECT_FALSE(taken.empty());
+    unsigned short checksum = 0;
+    EXPECT_EQ(UtlFileCRC(path.c_str(), &checksum), 1);
+    EXPECT_EQ(checksum, Crc(bytes));
+    for (int watch : taken)
+        EXPECT_FALSE(platform::EndWatch(watch));
+}
+
+// Another thread cuts the file to a whole number of pages and writes it
+// back page by page, again and again. Every answer is a failure, or the
+// checksum of a file of that many x: what a read racing the cut gives.
+TEST(MappedRead, AFileCutShortAndRegrownWhileItIsSummedNeverKillsTheProcess)
+{
+    support::DefaultFileMode binary(support::kBinaryMode);
+    constexpr std::size_t kChunk = 4096, kSize = 4 * kMiB;
+    support::TempDir dir;
+    const std::string path = dir / "cut", chunk(kChunk, 'x');
+    ASSERT_TRUE(support::WriteFile(path, std::string(kSize, 'x')));
+    std::set<unsigned short> prefixes;
+    std::uint16_t crc = 0;
+    for (std::size_t size = 0; size <= kSize; size += kChunk) {
+        prefixes.insert(crc);
+        crc = Crc16Update(crc, chunk.data(), static_cast<std::int32_t>(kChunk));
+    }
+    std::atomic<bool> stop{false};
+    std::thread cutter([&] {
+        int fd = open(path.c_str(), O_WRONLY);
+        std::uint32_t state = 1;
+        while (fd >= 0 && !stop.load()) {
+            state = state * 1103515245u + 12345u;
+            auto size = static_cast<off_t>((state >> 8) % (kSize / kChunk) * kChunk);
+            if (ftruncate(fd, size) != 0)
+                break;
+            for (; size < static_cast<off_t>(kSize); size += kChunk)
+                if (pwrite(fd, chunk.data(), kChunk, size) != static_cast<ssize_t>(kChunk))
+                    break;
+        }
+        if (fd >= 0)
+            close(fd);
+    });
+    int wrong = 0, whole = 0, failed = 0;
+    constexpr int kRuns = 300;
+    for (int run = 0; run < kRuns; ++run) {
+        unsigned short checksum = 0;
+        if (UtlFileCRC(path.c_str(), &checksum) != 1)
+            ++failed;
+        else if (prefixes.count(checksum) == 0)
+            ++wrong;
+        else
+            whole += checksum == crc;
+    }
+    stop = true;
+    cutter.join();
+    EXPECT_EQ(wrong, 0) << "of " << kRuns << " runs; " << whole << " saw the whole file, "
+                        << failed << " failed";
+}
+
+sigjmp_buf ownFault;
+std::atomic<int> ownFaults{0};
+
+void OwnHandler(int, siginfo_t *, void *)
+{
+    ownFaults.fetch_add(1);
+    siglongjmp(ownFault, 1);
+}
+
+// Touches a page of a file cut short under its mapping; true when the
+// program's handler got the fault.
+bool OwnFaultReachesOwnHandler(const std::string &path)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    if (!support::WriteFile(path, std::string(page, 'o')))
+        return false;
+    int fd = open(path.c_str(), O_RDWR);
+    void *range = mmap(nullptr, page, PROT_READ, MAP_SHARED, fd, 0);
+    bool reached = false;
+    if (range != MAP_FAILED && ftruncate(fd, 0) == 0) {
+        const int before = ownFaults.load();
+        if (sigsetjmp(ownFault, 1) == 0)
+            CountX(range, page);
+        reached = ownFaults.load() == before + 1;
+    }
+    if (range != MAP_FAILED)
+        munmap(range, page);
+    close(fd);
+    return reached;
+}
+
+// A handler the program had before the first mapped checksum, to which the
+// guard passes on what is not its own, and one the program puts in the
+// guard's place, after which large files are read.
+TEST(MappingGuard, TheProgramsOwnHandlerGetsItsOwnFaults)
+{
+    support::DefaultFileMode binary(support::kBinaryMode);
+    support::TempDir dir;
+    const std::string large = dir / "large", bytes = Varied(3 * kMiB);
+    ASSERT_TRUE(support::WriteFile(large, bytes));
+    struct sigaction own{}, original{}, guarded{};
+    own.sa_sigaction = OwnHandler;
+    own.sa_flags = SA_SIGINFO;
+    sigemptyset(&own.sa_mask);
+    ASSERT_EQ(sigaction(SIGBUS, &own, &original), 0);
+    for (const char *when : {"under the guard, where it was installed over the program's handler",
+                             "after the program put its handler back in the guard's place"}) {
+        unsigned short checksum = 0;
+        EXPECT_EQ(UtlFileCRC(large.c_str(), &checksum), 1) << when;
+        EXPECT_EQ(checksum, Crc(bytes)) << when;
+        EXPECT_TRUE(OwnFaultReachesOwnHandler(dir / "own")) << when;
+        ASSERT_EQ(sigaction(SIGBUS, &own, &guarded), 0);
+    }
+    sigaction(SIGBUS, &original, nullptr);
+}
+
+}  // namespace
+#endif
