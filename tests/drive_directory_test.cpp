@@ -271,8 +271,8 @@ TEST(DriveExists, DrivesWineMapsAndOneItDoesNot)
 #ifndef _WIN32
 // As user 65534 (nobody) under root's 0755 directory the make is refused,
 // while the looks before and after it find nothing: the caller learns the
-// refusal. The Windows build keeps the runtime's errno the same way, which
-// the fake platform's cases show.
+// refusal. Root passes every check of rights under Wine: the Windows steps
+// show the same with a refused _mkdir.
 TEST(DirectoryCreate, AFailedMakeLeavesItsCauseInErrno)
 {
     if (geteuid() != 0)

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "morvex.h"
 #include "platform/os.h"
 #include "platform/x86/processor.h"
+#include "support/temp_dir.h"
 #include "win32/replaced_entry.h"
 
 namespace {
@@ -70,6 +73,25 @@ TEST(Win32SystemSteps, EachDriveIsAskedForItsCurrentDirectoryIn260Bytes)
     EXPECT_FALSE(platform::DriveHasCurrentDirectory(0));
     EXPECT_FALSE(platform::DriveHasCurrentDirectory(26));
     EXPECT_EQ(drivesAsked, (std::vector<int>{3, 0, 26}));
+}
+
+int __cdecl RefusedMkdir(const char *)
+{
+    errno = EACCES;
+    return -1;
+}
+
+// The runtime's own _stat of the missing directory after a refused _mkdir
+// sets errno to ENOENT: the caller still reads the refusal.
+TEST(Win32SystemSteps, AFailedMakeLeavesItsErrnoOverTheLookAfterIt)
+{
+    support::TempDir temp;
+    const std::string path = temp / "a" + "\\b";
+    Replaced<decltype(systemCalls._mkdir)> refused{systemCalls._mkdir, RefusedMkdir};
+    errno = 0;
+    EXPECT_EQ(UtlDirectoryCreate(path.c_str()), 0);
+    EXPECT_EQ(errno, EACCES) << std::strerror(errno);
+    EXPECT_FALSE(UtlDirectoryExists((temp / "a").c_str()));
 }
 
 // The processor queries found by name, as a case of the table below has them.
