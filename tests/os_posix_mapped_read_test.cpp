@@ -27,6 +27,17 @@ namespace {
 
 constexpr std::size_t kMiB = 1 << 20;
 
+// qemu-user hands an s390x program the address of a bus error with its two
+// 32-bit halves swapped, so no handler can find the range that faulted; a
+// real s390x system reports the address.
+#if defined(MORVEX_UNDER_QEMU) && defined(__s390x__)
+constexpr bool kFaultAddressGarbled = true;
+#else
+constexpr bool kFaultAddressGarbled = false;
+#endif
+constexpr const char *kGarbledReason =
+    "qemu-user reports the address of an s390x bus error with its halves swapped";
+
 unsigned short Crc(const std::string &bytes)
 {
     return Crc16Update(0, bytes.data(), static_cast<std::int32_t>(bytes.size()));
@@ -71,6 +82,8 @@ TEST(MappedRead, LargeFilesGiveTheChecksumOfTheirBytes)
 
 TEST(MappingGuard, AFaultInAWatchedRangeLeavesZerosAndIsReported)
 {
+    if (kFaultAddressGarbled)
+        GTEST_SKIP() << kGarbledReason;
     ASSERT_TRUE(platform::MappingGuardInForce());
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     support::TempDir dir;
@@ -126,6 +139,8 @@ TEST(MappingGuard, AFullTableFallsBackToReads)
 // checksum of a file of that many x: what a read racing the cut gives.
 TEST(MappedRead, AFileCutShortAndRegrownWhileItIsSummedNeverKillsTheProcess)
 {
+    if (kFaultAddressGarbled)
+        GTEST_SKIP() << kGarbledReason;
     support::DefaultFileMode binary(support::kBinaryMode);
     constexpr std::size_t kChunk = 4096, kSize = 4 * kMiB;
     support::TempDir dir;
