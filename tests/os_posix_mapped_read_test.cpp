@@ -80,6 +80,59 @@ TEST(MappedRead, LargeFilesGiveTheChecksumOfTheirBytes)
     }
 }
 
+// What text mode delivers of bytes: each CR LF as LF, up to the first Ctrl-Z.
+std::string TextOf(const std::string &bytes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            text += bytes[i];
+    return text;
+}
+
+// The mapped part starts after the first block of 64 KiB and is taken in
+// pieces of 1 MiB and spans of 64 KiB: pairs and Ctrl-Z across each of
+// these ends, where the file ends, and a first block whose last CR was
+// resolved by a read ahead.
+TEST(MappedRead, LargeTextFilesGiveTheChecksumOfWhatTextModeDelivers)
+{
+    support::DefaultFileMode text(support::kTextMode);
+    constexpr std::size_t kFirst = 65536, kPieceEnd = kFirst + kMiB, kSize = 3 * kMiB;
+    struct Placed {
+        std::size_t at;
+        const char *bytes;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Placed> placed;
+        std::size_t size;
+    } cases[] = {
+        {"CR LF across the end of a piece", {{kPieceEnd - 1, "\r\n"}}, kSize},
+        {"a lone CR at the end of a piece", {{kPieceEnd - 1, "\rz"}}, kSize},
+        {"CR CR LF across the end of a piece", {{kPieceEnd - 1, "\r\r\n"}, {kPieceEnd - 2, "\r"}}, kSize},
+        {"CR LF across the end of a span", {{2 * kFirst - 1, "\r\n"}}, kSize},
+        {"CR LF across the end of the first block", {{kFirst - 1, "\r\n"}}, kSize},
+        {"Ctrl-Z in the mapped part", {{2 * kMiB + 5, "\x1a"}, {2 * kMiB + 4, "\r"}}, kSize},
+        {"Ctrl-Z first in a piece", {{kPieceEnd, "\x1a"}}, kSize},
+        {"a CR last in the file at the end of a piece", {{2 * kMiB + kFirst - 1, "\r"}}, 2 * kMiB + kFirst},
+        {"CR LF last in a file that ends within a page", {{kSize + 97, "\r\n"}}, kSize + 99},
+    };
+    support::TempDir dir;
+    const std::string path = dir / "lines.txt";
+    for (const Case &c : cases) {
+        std::string bytes(c.size, 'a');
+        for (std::size_t i = 0; i + 80 < c.size; i += 81)
+            bytes.replace(i + 79, 2, "\r\n");
+        for (const Placed &placed : c.placed)
+            bytes.replace(placed.at, std::string(placed.bytes).size(), placed.bytes);
+        bytes.resize(c.size);
+        ASSERT_TRUE(support::WriteFile(path, bytes)) << c.what;
+        unsigned short checksum = 0;
+        EXPECT_EQ(UtlFileCRC(path.c_str(), &checksum), 1) << c.what;
+        EXPECT_EQ(checksum, Crc(TextOf(bytes))) << c.what;
+    }
+}
+
 TEST(MappingGuard, AFaultInAWatchedRangeLeavesZerosAndIsReported)
 {
     if (kFaultAddressGarbled)
@@ -136,12 +189,15 @@ TEST(MappingGuard, AFullTableFallsBackToReads)
 
 // Another thread cuts the file to a whole number of pages and writes it
 // back page by page, again and again. Every answer is a failure, or the
-// checksum of a file of that many x: what a read racing the cut gives.
-TEST(MappedRead, AFileCutShortAndRegrownWhileItIsSummedNeverKillsTheProcess)
+// checksum of a file of that many x: what a read racing the cut gives (in
+// either mode, since x is no CR, LF or Ctrl-Z).
+class MappedReadCut : public testing::TestWithParam<int> {};
+
+TEST_P(MappedReadCut, AFileCutShortAndRegrownWhileItIsSummedNeverKillsTheProcess)
 {
     if (kFaultAddressGarbled)
         GTEST_SKIP() << kGarbledReason;
-    support::DefaultFileMode binary(support::kBinaryMode);
+    support::DefaultFileMode mode(GetParam());
     constexpr std::size_t kChunk = 4096, kSize = 4 * kMiB;
     support::TempDir dir;
     const std::string path = dir / "cut", chunk(kChunk, 'x');
@@ -184,6 +240,9 @@ TEST(MappedRead, AFileCutShortAndRegrownWhileItIsSummedNeverKillsTheProcess)
     EXPECT_EQ(wrong, 0) << "of " << kRuns << " runs; " << whole << " saw the whole file, "
                         << failed << " failed";
 }
+
+INSTANTIATE_TEST_SUITE_P(EachMode, MappedReadCut,
+                         testing::Values(support::kBinaryMode, support::kTextMode));
 
 sigjmp_buf ownFault;
 std::atomic<int> ownFaults{0};

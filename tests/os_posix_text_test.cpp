@@ -80,6 +80,35 @@ TEST(TextMode, EveryWidthMatchesTheByteByByteModel)
     }
 }
 
+// The translation from a mapped file into a buffer of its own, beside the
+// one in place: the same bytes, for every width.
+TEST(TextMode, CopyingIntoABufferApartGivesWhatInPlaceGives)
+{
+    std::vector<int> widths{0};
+    for (int width : {16, 32})
+        if (width <= platform::TextModeWidth())
+            widths.push_back(width);
+    std::mt19937 random(29);
+    const std::string alphabet = "abcdefghij\r\n\r\n\x1a";
+    for (int width : widths) {
+        for (std::size_t length = 0; length <= 400; ++length) {
+            std::string bytes(length, ' ');
+            for (char &c : bytes)
+                c = alphabet[random() % (random() % 64 == 0 ? alphabet.size() : alphabet.size() - 1)];
+            Result expected = Model(bytes);
+            // Filled, so that a byte written past the count would show.
+            std::string out(length + 64, '#');
+            bool ended = false;
+            std::size_t count = platform::CopyDroppingCrBeforeLf(
+                reinterpret_cast<const unsigned char *>(bytes.data()), length,
+                reinterpret_cast<unsigned char *>(out.data()), width, ended);
+            ASSERT_EQ(out.substr(0, count), expected.bytes) << "width " << width << ", " << length << " bytes";
+            ASSERT_EQ(ended, expected.ended) << "width " << width << ", " << length << " bytes";
+            ASSERT_EQ(out.substr(length), std::string(64, '#')) << "width " << width << ", " << length << " bytes";
+        }
+    }
+}
+
 }  // namespace
 
 #endif

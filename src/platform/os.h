@@ -38,13 +38,15 @@ struct FileReader {
     bool ended;
     int pending;  // the byte read ahead, or -1
     // Where a large regular file is handed out from a mapping of it, piece
-    // by piece (Linux): the offset of the next piece, the size that fstat
-    // showed (0 while the reader reads), and the piece handed out last.
+    // by piece (Linux): the offset where the piece in hand starts or the
+    // next one will, the size that fstat showed (0 while the reader reads),
+    // the piece, its length, how much of it is used up, and its guard.
     struct Mapping {
         std::int64_t next;
         std::int64_t end;
         const unsigned char *piece;
         std::size_t length;
+        std::size_t used;
         int guard;
     } mapping;
 };

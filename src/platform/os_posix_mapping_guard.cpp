@@ -154,6 +154,11 @@ int WatchMapping(const void *begin, std::size_t length)
     return -1;
 }
 
+bool WatchHit(int number)
+{
+    return watches[number].hit.load();
+}
+
 bool EndWatch(int number)
 {
     Watch &watch = watches[number];

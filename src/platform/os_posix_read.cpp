@@ -107,7 +107,7 @@ bool OpenFileReader(const char *path, FileReader &reader)
         return false;
     }
     reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1,
-                        {0, 0, nullptr, 0, -1}};
+                        {0, 0, nullptr, 0, 0, -1}};
     return true;
 }
 
@@ -119,12 +119,6 @@ int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
     if (!reader.text)
         return static_cast<int>(ReadSome(reader.descriptor, buffer, wanted));
     return ReadText(reader, buffer, wanted);
-}
-
-bool CloseFileReader(FileReader &reader)
-{
-    SpanKept(reader);
-    return ::close(reader.descriptor) == 0;
 }
 
 int SetDefaultFileMode(int mode)

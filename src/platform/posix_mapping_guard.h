@@ -21,8 +21,11 @@ bool MappingGuardInForce();
 // watch is taken.
 int WatchMapping(const void *begin, std::size_t length);
 
-// Ends a watch: true when a fault hit its range meanwhile, whose bytes
-// from the page of the fault on are then zeros, not the file's.
+// True when a fault has hit the watch's range, whose bytes from the page
+// of the fault on are then zeros, not the file's.
+bool WatchHit(int watch);
+
+// Ends a watch, with WatchHit's answer.
 bool EndWatch(int watch);
 
 }  // namespace platform

@@ -17,15 +17,21 @@ int TextModeWidth();
 // byte stays: its partner, if any, is in the next block.
 std::size_t DropCrBeforeLf(unsigned char *bytes, std::size_t count, int width,
                            bool &endedByCtrlZ);
+// The same from bytes into out, which holds count bytes and is either bytes
+// itself or lies apart from it: where the file is mapped, the translation
+// takes the place of the read's copy.
+std::size_t CopyDroppingCrBeforeLf(const unsigned char *bytes, std::size_t count,
+                                   unsigned char *out, int width, bool &endedByCtrlZ);
 
-// The two halves of DropCrBeforeLf. The plain loop over bytes[from..to) of
-// a block of count bytes, writing from out on; and this processor's register
-// loops, which take whole pieces from reached on while no piece holds a
-// Ctrl-Z, move reached past them, and hand a crowded piece to the plain loop.
-// Both return where the output has got to.
-std::size_t DropCrBeforeLfPlain(unsigned char *bytes, std::size_t from, std::size_t to,
-                                std::size_t count, std::size_t out);
-std::size_t DropCrBeforeLfInRegisters(unsigned char *bytes, std::size_t &reached,
-                                      std::size_t count, int width, std::size_t out);
+// The two halves of the translation. The plain loop over bytes[from..to) of
+// a block of count bytes, writing to out from written on; and this
+// processor's register loops, which take whole pieces from reached on while
+// no piece holds a Ctrl-Z, move reached past them, and hand a crowded piece
+// to the plain loop. Both return where the output has got to.
+std::size_t DropCrBeforeLfPlain(const unsigned char *bytes, std::size_t from, std::size_t to,
+                                std::size_t count, unsigned char *out, std::size_t written);
+std::size_t DropCrBeforeLfInRegisters(const unsigned char *bytes, std::size_t &reached,
+                                      std::size_t count, unsigned char *out, int width,
+                                      std::size_t written);
 
 }  // namespace platform

@@ -9,10 +9,10 @@ int TextModeWidth()
     return 0;
 }
 
-std::size_t DropCrBeforeLfInRegisters(unsigned char *, std::size_t &, std::size_t, int,
-                                      std::size_t out)
+std::size_t DropCrBeforeLfInRegisters(const unsigned char *, std::size_t &, std::size_t,
+                                      unsigned char *, int, std::size_t written)
 {
-    return out;
+    return written;
 }
 
 }  // namespace platform

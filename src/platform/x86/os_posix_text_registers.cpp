@@ -1,7 +1,8 @@
 // Text mode's CR LF translation on x86, 32 or 16 bytes at a time. Each piece
 // is compacted in a register and stored whole where the output has got to;
-// the output never runs ahead of the input, so a store only covers bytes
-// that are already loaded. Blending the piece with itself shifted by one
+// in place, the output never runs ahead of the input, so a store only
+// covers bytes that are already loaded; apart, the output holds as many
+// bytes as the input. Blending the piece with itself shifted by one
 // and two bytes takes out up to two CRs (one with 16 bytes) without a
 // branch; a piece with more goes byte by byte.
 #include <immintrin.h>
@@ -45,9 +46,10 @@ __attribute__((target("avx2"))) __m256i Load32(const unsigned char *p)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
 }
 
-// The position is kept in a local: stores through p might alias `reached`.
-__attribute__((target("avx2,popcnt"))) std::size_t Drop32(unsigned char *p, std::size_t &reached,
-                                                          std::size_t n, std::size_t out)
+// The position is kept in a local: stores through to might alias `reached`.
+__attribute__((target("avx2,popcnt"))) std::size_t Drop32(const unsigned char *p,
+                                                          std::size_t &reached, std::size_t n,
+                                                          unsigned char *to, std::size_t out)
 {
     const __m256i cr = _mm256_set1_epi8(static_cast<char>(kCr));
     const __m256i lf = _mm256_set1_epi8(static_cast<char>(kLf));
@@ -61,14 +63,14 @@ __attribute__((target("avx2,popcnt"))) std::size_t Drop32(unsigned char *p, std:
             _mm256_and_si256(_mm256_cmpeq_epi8(bytes, cr), _mm256_cmpeq_epi8(next, lf))));
         std::uint64_t second = pairs & (pairs - 1);
         if ((second & (second - 1)) != 0) {
-            out = platform::DropCrBeforeLfPlain(p, i, i + 32, n, out);
+            out = platform::DropCrBeforeLfPlain(p, i, i + 32, n, to, out);
             continue;
         }
         std::uint64_t first = static_cast<std::uint64_t>(__builtin_ctzll(pairs | 1ull << 32));
         std::uint64_t then = static_cast<std::uint64_t>(__builtin_ctzll(second | 1ull << 33)) - 1;
         __m256i inner = _mm256_blendv_epi8(next, bytes, Load32(kKeep32.bytes[first]));
         __m256i kept = _mm256_blendv_epi8(Load32(p + i + 2), inner, Load32(kKeep32.bytes[then]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(p + out), kept);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + out), kept);
         out += 32 - static_cast<std::size_t>(__builtin_popcountll(pairs));
     }
     reached = i;
@@ -82,7 +84,8 @@ __m128i Load16(const unsigned char *p)
 
 // The same with SSE2, which every x86-64 processor has, and at most one CR
 // without a branch.
-std::size_t Drop16(unsigned char *p, std::size_t &reached, std::size_t n, std::size_t out)
+std::size_t Drop16(const unsigned char *p, std::size_t &reached, std::size_t n, unsigned char *to,
+                   std::size_t out)
 {
     std::size_t i = reached;
     const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
@@ -95,13 +98,13 @@ std::size_t Drop16(unsigned char *p, std::size_t &reached, std::size_t n, std::s
         auto pairs = static_cast<unsigned int>(_mm_movemask_epi8(
             _mm_and_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(next, lf))));
         if ((pairs & (pairs - 1)) != 0) {
-            out = platform::DropCrBeforeLfPlain(p, i, i + 16, n, out);
+            out = platform::DropCrBeforeLfPlain(p, i, i + 16, n, to, out);
             continue;
         }
         auto first = static_cast<unsigned int>(__builtin_ctz(pairs | 0x10000));
         __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i *>(kKeep16.bytes[first]));
         __m128i kept = _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, next));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + out), kept);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + out), kept);
         out += 16 - (pairs != 0);
     }
     reached = i;
@@ -122,13 +125,13 @@ int TextModeWidth()
     return known;
 }
 
-std::size_t DropCrBeforeLfInRegisters(unsigned char *p, std::size_t &reached, std::size_t n,
-                                      int registerWidth, std::size_t out)
+std::size_t DropCrBeforeLfInRegisters(const unsigned char *p, std::size_t &reached, std::size_t n,
+                                      unsigned char *to, int registerWidth, std::size_t out)
 {
     if (registerWidth == 32)
-        out = Drop32(p, reached, n, out);
+        out = Drop32(p, reached, n, to, out);
     if (registerWidth >= 16)
-        out = Drop16(p, reached, n, out);
+        out = Drop16(p, reached, n, to, out);
     return out;
 }
 
