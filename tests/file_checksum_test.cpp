@@ -36,16 +36,6 @@ std::string RandomText(std::size_t count, const std::string &alphabet, unsigned 
     return text;
 }
 
-// What text mode makes of a file: CR LF becomes LF, the first Ctrl-Z ends it.
-std::string Translated(const std::string &bytes)
-{
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i)
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-            out += bytes[i];
-    return out;
-}
-
 struct Case {
     const char *what;
     std::string file, delivered;
@@ -83,8 +73,8 @@ TEST(FileCRC, TextModeReadsLineEndsAsLfAndStopsAtCtrlZ)
         {"CR then Ctrl-Z across blocks", a + "\r\x1a" "zz", a + "\r"},
         {"Ctrl-Z starts the second block", b + "\x1a" "zz", b},
         {"CR LF at every block end", a + "\r\n" + a + "\r\n" + a, a + "\n" + a + "\n" + a},
-        {"random CRs and LFs", text, Translated(text)},
-        {"random text ended by Ctrl-Z", text + "\x1a" + text, Translated(text)},
+        {"random CRs and LFs", text, support::Translated(text)},
+        {"random text ended by Ctrl-Z", text + "\x1a" + text, support::Translated(text)},
     };
     ExpectChecksums(cases, std::size(cases));
 }

@@ -80,16 +80,6 @@ TEST(MappedRead, LargeFilesGiveTheChecksumOfTheirBytes)
     }
 }
 
-// What text mode delivers of bytes: each CR LF as LF, up to the first Ctrl-Z.
-std::string TextOf(const std::string &bytes)
-{
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i)
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-            text += bytes[i];
-    return text;
-}
-
 // The mapped part starts after the first block of 64 KiB and is taken in
 // pieces of 1 MiB and spans of 64 KiB: pairs and Ctrl-Z across each of
 // these ends, where the file ends, and a first block whose last CR was
@@ -129,7 +119,7 @@ TEST(MappedRead, LargeTextFilesGiveTheChecksumOfWhatTextModeDelivers)
         ASSERT_TRUE(support::WriteFile(path, bytes)) << c.what;
         unsigned short checksum = 0;
         EXPECT_EQ(UtlFileCRC(path.c_str(), &checksum), 1) << c.what;
-        EXPECT_EQ(checksum, Crc(TextOf(bytes))) << c.what;
+        EXPECT_EQ(checksum, Crc(support::Translated(bytes))) << c.what;
     }
 }
 

@@ -2,6 +2,8 @@
 // files. Set for the lifetime of the object, then restored.
 #pragma once
 
+#include <string>
+
 namespace support {
 
 constexpr int kTextMode = 0x4000;
@@ -17,5 +19,8 @@ public:
 private:
     int previous_;
 };
+
+// What text mode makes of a file: CR LF becomes LF, the first Ctrl-Z ends it.
+std::string Translated(const std::string &bytes);
 
 }  // namespace support
