@@ -165,15 +165,17 @@ TEST(Concurrency, StatelessExportsAnswerAsOnOneThread)
 }
 
 // Many files checksummed at once, each by every thread, against the value
-// that one thread got first.
+// that one thread got first. The last two are large enough for the Linux
+// build to sum them from mappings, watched by the one SIGBUS guard.
 TEST(Concurrency, FileChecksumsOfManyFilesAtOnce)
 {
     support::TempDir dir;
     std::vector<std::string> paths;
     std::vector<unsigned short> expected;
-    for (int f = 0; f < 48; ++f) {
+    for (int f = 0; f < 50; ++f) {
+        const unsigned size = f < 48 ? static_cast<unsigned>(f) * 4099u : static_cast<unsigned>(f - 46) * 786432u;
         std::string bytes;
-        for (unsigned n = static_cast<unsigned>(f) * 40503u, i = 0; i < static_cast<unsigned>(f) * 4099u; ++i)
+        for (unsigned n = static_cast<unsigned>(f) * 40503u, i = 0; i < size; ++i)
             bytes += static_cast<char>((n = n * 1103515245u + 12345u) >> 24);
         paths.push_back(dir / ("file" + std::to_string(f) + ".bin"));
         ASSERT_TRUE(support::WriteFile(paths.back(), bytes));
