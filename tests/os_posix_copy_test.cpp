@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "platform/os.h"
+#include "platform/posix_path.h"
 #include "support/copy_faults.h"
 #include "support/temp_dir.h"
 #include "support/volumes.h"
@@ -328,10 +330,23 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
 {
     support::TempDir temp;
     fs::create_directory(temp / "elsewhere");
+    fs::create_directory(temp / "hops");
     const std::string source = temp / "source", target = temp / "target";
     const std::string real = temp / "elsewhere" + "/real";
+    // A file name of 240 bytes: a link's text ends in it, which leaves room
+    // in the link's directory for the name of the new file beside it.
+    const std::string longName(240, 'r');
+    const std::string longReal = temp / "elsewhere" + "/" + longName;
+    // A file whose path is 4,090 bytes long, in directories of 200 bytes.
+    const std::size_t deepLength = platform::kPosixPathSize - 8;
+    std::string deep = temp / "deep";
+    while (deep.size() + 202 < deepLength)
+        deep += "/" + std::string(200, 'd');
+    deep += "/" + std::string(deepLength - deep.size() - 1, 'd');
+    fs::create_directories(deep);
+    const std::string deepFile = deep + "/t";
     ASSERT_TRUE(support::WriteFile(source, "new"));
-    enum Shape { Plain, SecondName, Link, RelativeLinks, Attribute };
+    enum Shape { Plain, SecondName, Link, RelativeLinks, LinkChain, LongestLink, Attribute, NoRoom };
     struct Case {
         const char *what;
         Shape shape;
@@ -341,16 +356,27 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
         {"a file with a second name", SecondName, false},
         {"a link to a file in another directory", Link, true},
         {"relative links to a file", RelativeLinks, true},
+        {"a chain of 40 links, the most the kernel follows", LinkChain, true},
+        {"a link of 4,095 bytes, the longest the kernel keeps", LongestLink, true},
         {"a file with an extended attribute", Attribute, false},
+        // The new file's name beside it would make a path too long.
+        {"a file whose path leaves no room for a name beside it", NoRoom, false},
     };
     for (const Case &c : cases) {
-        fs::remove(target);
-        fs::remove(temp / "other");
-        fs::remove(temp / "hop");
-        fs::remove(real);
+        for (const std::string &made : {target, temp / "other", temp / "hop", real, longReal, deepFile})
+            fs::remove(made);
+        for (const auto &hop : fs::directory_iterator(temp / "hops"))
+            fs::remove(hop.path());
         std::string file = target;  // the file that holds the content
-        if (c.shape == Link || c.shape == RelativeLinks)
+        std::string to = target;    // the destination as the copy is given it
+        if (c.shape == Link || c.shape == RelativeLinks || c.shape == LinkChain)
             file = real;
+        if (c.shape == LongestLink) {
+            file = longReal;
+            to = "target";  // from the current directory, so the link's text is the whole path
+        }
+        if (c.shape == NoRoom)
+            file = to = deepFile;
         ASSERT_TRUE(support::WriteFile(file, "old")) << c.what;
         if (c.shape == SecondName) {
             ASSERT_EQ(link(file.c_str(), (temp / "other").c_str()), 0);
@@ -361,6 +387,25 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
             fs::create_symlink("elsewhere/real", temp / "hop");
             fs::create_symlink("hop", target);
         }
+        if (c.shape == LinkChain) {
+            std::string previous = real;
+            for (int hop = 1; hop < 40; ++hop) {
+                const std::string name = temp / "hops" + "/" + std::to_string(hop);
+                fs::create_symlink(previous, name);
+                previous = name;
+            }
+            fs::create_symlink(previous, target);
+        }
+        if (c.shape == LongestLink) {
+            // "./" steps and one ".//" before the name, to the byte.
+            const std::string name = "elsewhere/" + longName;
+            std::string text = ".//";
+            while (text.size() + name.size() < 4095)
+                text += "./";
+            text += name;
+            ASSERT_EQ(text.size(), 4095u);
+            fs::create_symlink(text, target);
+        }
         if (c.shape == Attribute &&
             setxattr(file.c_str(), "user.morvex", "kept", 4, 0) != 0) {
             std::printf("[ note     ] %s not tried: no user attributes here (%s)\n", c.what,
@@ -369,15 +414,20 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
         }
         const ino_t before = Status(file).st_ino;
         Held old(file);
-        ASSERT_TRUE(platform::CopyFileReplacing(source.c_str(), target.c_str())) << c.what;
-        EXPECT_EQ(support::ReadFile(target), "new") << c.what;
+        const fs::path here = fs::current_path();
+        fs::current_path(temp.path());
+        const bool copied = platform::CopyFileReplacing(source.c_str(), to.c_str());
+        fs::current_path(here);
+        ASSERT_TRUE(copied) << c.what << ": " << std::strerror(errno);
+        EXPECT_EQ(support::ReadFile(c.shape == NoRoom ? deepFile : target), "new") << c.what;
         EXPECT_EQ(support::ReadFile(file), "new") << c.what;
         EXPECT_EQ(old.Content(), c.whole ? "old" : "new") << c.what;
         EXPECT_EQ(Status(file).st_ino != before, c.whole) << c.what;
         if (c.shape == SecondName) {
             EXPECT_EQ(support::ReadFile(temp / "other"), "new") << c.what;
         }
-        if (c.shape == Link || c.shape == RelativeLinks) {
+        if (c.shape == Link || c.shape == RelativeLinks || c.shape == LinkChain ||
+            c.shape == LongestLink) {
             EXPECT_TRUE(fs::is_symlink(target)) << c.what << ": the link stays a link";
         }
         if (c.shape == Attribute) {
@@ -385,10 +435,56 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
             EXPECT_EQ(getxattr(file.c_str(), "user.morvex", value, sizeof value), 4) << c.what;
             EXPECT_STREQ(value, "kept") << c.what;
         }
-        EXPECT_EQ(Names(temp / "elsewhere"),
-                  (file == real ? std::vector<std::string>{"real"} : std::vector<std::string>{}))
-            << c.what << ": no temporary left";
+        const fs::path directory = fs::path(file).parent_path();
+        if (directory != fs::path(temp.path())) {
+            EXPECT_EQ(Names(directory), std::vector<std::string>{fs::path(file).filename().string()})
+                << c.what << ": no temporary left";
+        }
+        if (directory != fs::path(temp / "elsewhere")) {
+            EXPECT_TRUE(fs::is_empty(temp / "elsewhere")) << c.what << ": nothing made there";
+        }
     }
+}
+
+// The one other name a copy gives a file: the new file's, for the instant
+// before it replaces the old one. A copy killed then leaves it behind, so
+// it is hidden and tells what left it.
+TEST(PosixCopy, TheOnlyOtherNameIsAHiddenOneBesideTheDestination)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target";
+    ASSERT_TRUE(support::WriteFile(source, "new"));
+    for (bool existing : {false, true}) {
+        if (existing) {
+            ASSERT_TRUE(support::WriteFile(target, "old"));
+        }
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, temp.path().c_str(), IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO), 0);
+        ASSERT_TRUE(platform::CopyFileReplacing(source.c_str(), target.c_str())) << existing;
+        std::vector<std::string> events;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
+            for (char *at = buffer; at < buffer + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                const char *kind = event->mask & IN_CREATE ? "made " : event->mask & IN_MOVED_FROM ? "from " : "to ";
+                events.push_back(kind + std::string(event->name));
+                at += sizeof(inotify_event) + event->len;
+            }
+        close(watch);
+        if (!existing) {
+            EXPECT_EQ(events, std::vector<std::string>{"made target"}) << "a new destination";
+            continue;
+        }
+        ASSERT_EQ(events.size(), 3u) << "an old destination";
+        const std::string name = events[0].substr(5);
+        EXPECT_EQ(events, (std::vector<std::string>{"made " + name, "from " + name, "to target"}));
+        const std::string prefix = ".morvex-copy-";
+        EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+        EXPECT_EQ(name.size(), prefix.size() + 16) << name;
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef", prefix.size()), std::string::npos) << name;
+    }
+    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"source", "target"}));
 }
 
 TEST(PosixCopy, ALinkToNothingIsNotWrittenThrough)

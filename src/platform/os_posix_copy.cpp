@@ -265,8 +265,9 @@ bool ReplaceableWhole(int descriptor, const struct stat &status)
 }
 
 // A new file renamed over `real`: NotKept where it cannot have the old
-// file's owner and group, or where the directory takes no new file or
-// refuses the rename; the old file is then as it was.
+// file's owner and group, where the directory takes no new file or
+// refuses the rename, or where the name the new file needs beside the old
+// one would make too long a path; the old file is then as it was.
 Outcome ReplaceWhole(int source, const struct stat &sourceStatus, const char *real,
                      const struct stat &old)
 {
@@ -294,7 +295,7 @@ Outcome ReplaceWhole(int source, const struct stat &sourceStatus, const char *re
         if (linked)
             std::strcpy(file.name, named);
         else
-            outcome = Outcome::Failed;
+            outcome = errno == ENAMETOOLONG ? Outcome::NotKept : Outcome::Failed;
     }
     // Closed before it takes the old file's place: a close that fails (a
     // network file system's last word on the data) leaves the old file.
