@@ -5,19 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -27,6 +33,7 @@
 #include "platform/os.h"
 #include "platform/posix_path.h"
 #include "support/copy_faults.h"
+#include "support/standard_input.h"
 #include "support/temp_dir.h"
 #include "support/volumes.h"
 
@@ -485,6 +492,108 @@ TEST(PosixCopy, TheOnlyOtherNameIsAHiddenOneBesideTheDestination)
         EXPECT_EQ(name.find_first_not_of("0123456789abcdef", prefix.size()), std::string::npos) << name;
     }
     EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"source", "target"}));
+}
+
+// A call the kernel of this process is to refuse, with the answer that a
+// system lacking what the copy first tries gives.
+struct Refusal {
+    long call;
+    int argument;  // whose bits must be set for the refusal, or -1 for every call
+    unsigned int bits;
+    int error;
+};
+
+#if defined(__NR_link)
+constexpr long kLinkCall = __NR_link;
+#else
+constexpr long kLinkCall = -1;  // glibc links through linkat alone
+#endif
+
+// Makes this process's kernel refuse those calls from now on (a seccomp
+// filter); false where the system takes no filter, as under qemu-user.
+bool RefuseFromNowOn(const std::vector<Refusal> &refusals)
+{
+    const auto lowWordOf = [](int argument) {
+        return static_cast<unsigned int>(offsetof(seccomp_data, args) + 8 * argument +
+                                         (std::endian::native == std::endian::big ? 4 : 0));
+    };
+    std::vector<sock_filter> program;
+    for (const Refusal &refusal : refusals) {
+        if (refusal.call < 0)
+            continue;
+        const bool always = refusal.argument < 0;
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned int>(refusal.call), 0,
+                                   static_cast<unsigned char>(always ? 1 : 3)));
+        if (!always) {
+            program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, lowWordOf(refusal.argument)));
+            program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, refusal.bits, 0, 1));
+        }
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned int>(refusal.error)));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// Where the system lacks the unnamed file, its link by descriptor or hard
+// links, the copy takes its other ways, with the same result: a new
+// destination appears complete, an old one with one name is replaced whole,
+// and no other name stays. The copies run in a child whose kernel answers
+// as such a system does; it holds descriptors up to 99, so the link of
+// /proc names a descriptor of three digits.
+TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
+{
+    const unsigned int unnamed = O_TMPFILE & ~O_DIRECTORY;
+    const Refusal byDescriptorNoent{__NR_linkat, 4, AT_EMPTY_PATH, ENOENT};
+    const Refusal byDescriptorPerm{__NR_linkat, 4, AT_EMPTY_PATH, EPERM};
+    const Refusal noUnnamed{__NR_openat, 2, unnamed, EOPNOTSUPP};
+    struct Case {
+        const char *what;
+        std::vector<Refusal> refusals;
+    } cases[] = {
+        {"a kernel before 6.10, for a caller without CAP_DAC_READ_SEARCH", {byDescriptorNoent}},
+        {"a security module that refuses the link by descriptor", {byDescriptorPerm}},
+        {"a file system without unnamed files", {noUnnamed}},
+        {"a kernel that takes O_TMPFILE for O_DIRECTORY", {{__NR_openat, 2, unnamed, EISDIR}}},
+        {"a file system that takes no O_TMPFILE", {{__NR_openat, 2, unnamed, EINVAL}}},
+        {"a file system without hard links",
+         {noUnnamed, {kLinkCall, -1, 0, EPERM}, {__NR_linkat, -1, 0, EPERM}}},
+    };
+    for (const Case &c : cases) {
+        support::TempDir temp;
+        const std::string source = temp / "source", fresh = temp / "fresh", old = temp / "old";
+        ASSERT_TRUE(support::WriteFile(source, "new"));
+        chmod(source.c_str(), 0640);
+        ASSERT_TRUE(support::WriteFile(old, "old"));
+        const ino_t before = Status(old).st_ino;
+        Held held(old);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!RefuseFromNowOn(c.refusals))
+                _exit(77);
+            const int spare = open("/dev/null", O_RDONLY);
+            while (support::FirstFreeDescriptor() < 100 && dup(spare) >= 0) {
+            }
+            const bool toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
+            const bool ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());
+            _exit((toFresh ? 0 : 1) | (ontoOld ? 0 : 2));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        if (WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "this system takes no seccomp filter";
+        EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << c.what << ": the copy to a new name failed";
+        EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << c.what << ": the copy onto an old file failed";
+        EXPECT_EQ(support::ReadFile(fresh), "new") << c.what;
+        EXPECT_EQ(Status(fresh).st_mode & 0777, 0640u) << c.what;
+        EXPECT_EQ(support::ReadFile(old), "new") << c.what;
+        EXPECT_NE(Status(old).st_ino, before) << c.what << ": replaced whole";
+        EXPECT_EQ(held.Content(), "old") << c.what << ": replaced whole";
+        EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"fresh", "old", "source"})) << c.what;
+    }
 }
 
 TEST(PosixCopy, ALinkToNothingIsNotWrittenThrough)
