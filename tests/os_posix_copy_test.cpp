@@ -549,17 +549,20 @@ TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
     const Refusal byDescriptorPerm{__NR_linkat, 4, AT_EMPTY_PATH, EPERM};
     const Refusal noUnnamed{__NR_openat, 2, unnamed, EOPNOTSUPP};
     struct Case {
-        const char *what;
+        std::string what;
         std::vector<Refusal> refusals;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"a kernel before 6.10, for a caller without CAP_DAC_READ_SEARCH", {byDescriptorNoent}},
         {"a security module that refuses the link by descriptor", {byDescriptorPerm}},
         {"a file system without unnamed files", {noUnnamed}},
         {"a kernel that takes O_TMPFILE for O_DIRECTORY", {{__NR_openat, 2, unnamed, EISDIR}}},
         {"a file system that takes no O_TMPFILE", {{__NR_openat, 2, unnamed, EINVAL}}},
-        {"a file system without hard links",
-         {noUnnamed, {kLinkCall, -1, 0, EPERM}, {__NR_linkat, -1, 0, EPERM}}},
     };
+    // And without hard links, whichever answer the file system gives.
+    for (int error : {EPERM, EOPNOTSUPP, EMLINK})
+        cases.push_back({"a file system without hard links",
+                         {noUnnamed, {kLinkCall, -1, 0, error}, {__NR_linkat, -1, 0, error}}});
     for (const Case &c : cases) {
         support::TempDir temp;
         const std::string source = temp / "source", fresh = temp / "fresh", old = temp / "old";
@@ -585,14 +588,15 @@ TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
         ASSERT_TRUE(WIFEXITED(status)) << c.what;
         if (WEXITSTATUS(status) == 77)
             GTEST_SKIP() << "this system takes no seccomp filter";
-        EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << c.what << ": the copy to a new name failed";
-        EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << c.what << ": the copy onto an old file failed";
-        EXPECT_EQ(support::ReadFile(fresh), "new") << c.what;
-        EXPECT_EQ(Status(fresh).st_mode & 0777, 0640u) << c.what;
-        EXPECT_EQ(support::ReadFile(old), "new") << c.what;
-        EXPECT_NE(Status(old).st_ino, before) << c.what << ": replaced whole";
-        EXPECT_EQ(held.Content(), "old") << c.what << ": replaced whole";
-        EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"fresh", "old", "source"})) << c.what;
+        const std::string what = c.what + " (" + std::strerror(c.refusals.back().error) + ")";
+        EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << what << ": the copy to a new name failed";
+        EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << what << ": the copy onto an old file failed";
+        EXPECT_EQ(support::ReadFile(fresh), "new") << what;
+        EXPECT_EQ(Status(fresh).st_mode & 0777, 0640u) << what;
+        EXPECT_EQ(support::ReadFile(old), "new") << what;
+        EXPECT_NE(Status(old).st_ino, before) << what << ": replaced whole";
+        EXPECT_EQ(held.Content(), "old") << what << ": replaced whole";
+        EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"fresh", "old", "source"})) << what;
     }
 }
 

@@ -173,11 +173,12 @@ bool CreateNewFile(const char *directory, NewFile &file)
     return true;
 }
 
-// Closes the new file; a named one that did not get its final name goes.
-bool CloseNewFile(NewFile &file, bool keepName)
+// Closes the new file; a named one loses its temporary name, whether or
+// not it got its final one.
+bool CloseNewFile(NewFile &file)
 {
     bool closed = close(file.descriptor) == 0;
-    if (!keepName && file.name[0] != '\0')
+    if (file.name[0] != '\0')
         UnlinkKeepingErrno(file.name);
     return closed;
 }
@@ -248,7 +249,7 @@ Outcome CreateMissing(int source, const struct stat &sourceStatus, const char *t
     }
     // A close that fails may be a network file system's last word on the
     // data: the name made just before goes again.
-    if (!CloseNewFile(file, false) && done) {
+    if (!CloseNewFile(file) && done) {
         UnlinkKeepingErrno(to);
         done = false;
     }
@@ -280,7 +281,7 @@ Outcome ReplaceWhole(int source, const struct stat &sourceStatus, const char *re
     if (fstat(file.descriptor, &made) != 0 ||
         ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
          fchown(file.descriptor, old.st_uid, old.st_gid) != 0)) {
-        CloseNewFile(file, false);
+        CloseNewFile(file);
         return Outcome::NotKept;
     }
     Outcome outcome = Fill(source, sourceStatus, file.descriptor) ? Outcome::Done : Outcome::Failed;
