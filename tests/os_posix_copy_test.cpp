@@ -539,9 +539,10 @@ bool RefuseFromNowOn(const std::vector<Refusal> &refusals)
 // Where the system lacks the unnamed file, its link by descriptor or hard
 // links, the copy takes its other ways, with the same result: a new
 // destination appears complete, an old one with one name is replaced whole,
-// and no other name stays. The copies run in a child whose kernel answers
-// as such a system does; it holds descriptors up to 99, so the link of
-// /proc names a descriptor of three digits.
+// and no other name stays. A link that fails for want of room fails the
+// copy that needs it, with that error, and leaves nothing. The copies run
+// in a child whose kernel answers as such a system does; it holds
+// descriptors up to 99, so the link of /proc names one of three digits.
 TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
 {
     const unsigned int unnamed = O_TMPFILE & ~O_DIRECTORY;
@@ -551,6 +552,7 @@ TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
     struct Case {
         std::string what;
         std::vector<Refusal> refusals;
+        bool freshCopied = true, oldReplaced = true;
     };
     std::vector<Case> cases = {
         {"a kernel before 6.10, for a caller without CAP_DAC_READ_SEARCH", {byDescriptorNoent}},
@@ -558,6 +560,10 @@ TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
         {"a file system without unnamed files", {noUnnamed}},
         {"a kernel that takes O_TMPFILE for O_DIRECTORY", {{__NR_openat, 2, unnamed, EISDIR}}},
         {"a file system that takes no O_TMPFILE", {{__NR_openat, 2, unnamed, EINVAL}}},
+        {"a directory full for the link by descriptor", {{__NR_linkat, 4, AT_EMPTY_PATH, ENOSPC}},
+         false, false},
+        {"a directory full for links, without unnamed files",
+         {noUnnamed, {kLinkCall, -1, 0, ENOSPC}, {__NR_linkat, -1, 0, ENOSPC}}, false, true},
     };
     // And without hard links, whichever answer the file system gives.
     for (int error : {EPERM, EOPNOTSUPP, EMLINK})
@@ -579,9 +585,13 @@ TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
             const int spare = open("/dev/null", O_RDONLY);
             while (support::FirstFreeDescriptor() < 100 && dup(spare) >= 0) {
             }
+            // Each failure must keep the system's error.
+            int lost = 0;
             const bool toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
+            lost |= !toFresh && errno != ENOSPC;
             const bool ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());
-            _exit((toFresh ? 0 : 1) | (ontoOld ? 0 : 2));
+            lost |= !ontoOld && errno != ENOSPC;
+            _exit((toFresh ? 0 : 1) | (ontoOld ? 0 : 2) | (lost ? 4 : 0));
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -589,14 +599,21 @@ TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
         if (WEXITSTATUS(status) == 77)
             GTEST_SKIP() << "this system takes no seccomp filter";
         const std::string what = c.what + " (" + std::strerror(c.refusals.back().error) + ")";
-        EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << what << ": the copy to a new name failed";
-        EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << what << ": the copy onto an old file failed";
-        EXPECT_EQ(support::ReadFile(fresh), "new") << what;
-        EXPECT_EQ(Status(fresh).st_mode & 0777, 0640u) << what;
-        EXPECT_EQ(support::ReadFile(old), "new") << what;
-        EXPECT_NE(Status(old).st_ino, before) << what << ": replaced whole";
-        EXPECT_EQ(held.Content(), "old") << what << ": replaced whole";
-        EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"fresh", "old", "source"})) << what;
+        const int said = WEXITSTATUS(status);
+        EXPECT_EQ((said & 1) == 0, c.freshCopied) << what << ": the copy to a new name";
+        EXPECT_EQ((said & 2) == 0, c.oldReplaced) << what << ": the copy onto an old file";
+        EXPECT_EQ(said & 4, 0) << what << ": a failure with another error than the system's";
+        if (c.freshCopied) {
+            EXPECT_EQ(support::ReadFile(fresh), "new") << what;
+            EXPECT_EQ(Status(fresh).st_mode & 0777, 0640u) << what;
+        }
+        EXPECT_EQ(support::ReadFile(old), c.oldReplaced ? "new" : "old") << what;
+        EXPECT_EQ(Status(old).st_ino != before, c.oldReplaced) << what << ": replaced whole or not at all";
+        EXPECT_EQ(held.Content(), "old") << what;
+        std::vector<std::string> names{"old", "source"};
+        if (c.freshCopied)
+            names.insert(names.begin(), "fresh");
+        EXPECT_EQ(Names(temp.path()), names) << what;
     }
 }
 
