@@ -538,12 +538,13 @@ bool RefuseFromNowOn(const std::vector<Refusal> &refusals)
 
 // Where the system lacks the unnamed file, its link by descriptor or hard
 // links, the copy takes its other ways, with the same result: a new
-// destination appears complete, an old one with one name is replaced whole,
-// and no other name stays. A link that fails for want of room fails the
+// destination appears complete, an old one with one name is replaced whole
+// (written in place where its attributes cannot be listed), and no other
+// name stays. A link that fails for want of room fails the
 // copy that needs it, with that error, and leaves nothing. The copies run
 // in a child whose kernel answers as such a system does; it holds
 // descriptors up to 99, so the link of /proc names one of three digits.
-TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
+TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
 {
     const unsigned int unnamed = O_TMPFILE & ~O_DIRECTORY;
     const Refusal byDescriptorNoent{__NR_linkat, 4, AT_EMPTY_PATH, ENOENT};
@@ -552,7 +553,7 @@ TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
     struct Case {
         std::string what;
         std::vector<Refusal> refusals;
-        bool freshCopied = true, oldReplaced = true;
+        bool freshCopied = true, oldCopied = true, oldWhole = true;
     };
     std::vector<Case> cases = {
         {"a kernel before 6.10, for a caller without CAP_DAC_READ_SEARCH", {byDescriptorNoent}},
@@ -560,10 +561,12 @@ TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
         {"a file system without unnamed files", {noUnnamed}},
         {"a kernel that takes O_TMPFILE for O_DIRECTORY", {{__NR_openat, 2, unnamed, EISDIR}}},
         {"a file system that takes no O_TMPFILE", {{__NR_openat, 2, unnamed, EINVAL}}},
+        {"a file system without extended attributes", {{__NR_flistxattr, -1, 0, ENOTSUP}}},
+        {"attributes that cannot be listed", {{__NR_flistxattr, -1, 0, EIO}}, true, true, false},
         {"a directory full for the link by descriptor", {{__NR_linkat, 4, AT_EMPTY_PATH, ENOSPC}},
-         false, false},
+         false, false, false},
         {"a directory full for links, without unnamed files",
-         {noUnnamed, {kLinkCall, -1, 0, ENOSPC}, {__NR_linkat, -1, 0, ENOSPC}}, false, true},
+         {noUnnamed, {kLinkCall, -1, 0, ENOSPC}, {__NR_linkat, -1, 0, ENOSPC}}, false, true, true},
     };
     // And without hard links, whichever answer the file system gives.
     for (int error : {EPERM, EOPNOTSUPP, EMLINK})
@@ -601,15 +604,15 @@ TEST(PosixCopy, SystemsWithoutUnnamedFilesOrLinksByDescriptorGetTheSameCopy)
         const std::string what = c.what + " (" + std::strerror(c.refusals.back().error) + ")";
         const int said = WEXITSTATUS(status);
         EXPECT_EQ((said & 1) == 0, c.freshCopied) << what << ": the copy to a new name";
-        EXPECT_EQ((said & 2) == 0, c.oldReplaced) << what << ": the copy onto an old file";
+        EXPECT_EQ((said & 2) == 0, c.oldCopied) << what << ": the copy onto an old file";
         EXPECT_EQ(said & 4, 0) << what << ": a failure with another error than the system's";
         if (c.freshCopied) {
             EXPECT_EQ(support::ReadFile(fresh), "new") << what;
             EXPECT_EQ(Status(fresh).st_mode & 0777, 0640u) << what;
         }
-        EXPECT_EQ(support::ReadFile(old), c.oldReplaced ? "new" : "old") << what;
-        EXPECT_EQ(Status(old).st_ino != before, c.oldReplaced) << what << ": replaced whole or not at all";
-        EXPECT_EQ(held.Content(), "old") << what;
+        EXPECT_EQ(support::ReadFile(old), c.oldCopied ? "new" : "old") << what;
+        EXPECT_EQ(Status(old).st_ino != before, c.oldWhole) << what << ": replaced whole";
+        EXPECT_EQ(held.Content(), c.oldCopied && !c.oldWhole ? "new" : "old") << what;
         std::vector<std::string> names{"old", "source"};
         if (c.freshCopied)
             names.insert(names.begin(), "fresh");
