@@ -501,6 +501,7 @@ struct Refusal {
     int argument;  // whose bits must be set for the refusal, or -1 for every call
     unsigned int bits;
     int error;
+    bool exactly = false;  // the argument must be `bits` itself
 };
 
 #if defined(__NR_link)
@@ -527,7 +528,8 @@ bool RefuseFromNowOn(const std::vector<Refusal> &refusals)
                                    static_cast<unsigned char>(always ? 1 : 3)));
         if (!always) {
             program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, lowWordOf(refusal.argument)));
-            program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, refusal.bits, 0, 1));
+            program.push_back(BPF_JUMP(BPF_JMP | (refusal.exactly ? BPF_JEQ : BPF_JSET) | BPF_K,
+                                       refusal.bits, 0, 1));
         }
         program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned int>(refusal.error)));
     }
@@ -540,8 +542,9 @@ bool RefuseFromNowOn(const std::vector<Refusal> &refusals)
 // links, the copy takes its other ways, with the same result: a new
 // destination appears complete, an old one with one name is replaced whole
 // (written in place where its attributes cannot be listed), and no other
-// name stays. A link that fails for want of room fails the
-// copy that needs it, with that error, and leaves nothing. The copies run
+// name stays. A link that fails for want of room fails the copy that needs
+// it, with that error, and leaves nothing; so does a failing close of the
+// new file (a network file system's last word on its data). The copies run
 // in a child whose kernel answers as such a system does; it holds
 // descriptors up to 99, so the link of /proc names one of three digits.
 TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
@@ -554,6 +557,7 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         std::string what;
         std::vector<Refusal> refusals;
         bool freshCopied = true, oldCopied = true, oldWhole = true;
+        bool newFileCloseFails = false;  // in the copy onto the old file
     };
     std::vector<Case> cases = {
         {"a kernel before 6.10, for a caller without CAP_DAC_READ_SEARCH", {byDescriptorNoent}},
@@ -567,6 +571,7 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
          false, false, false},
         {"a directory full for links, without unnamed files",
          {noUnnamed, {kLinkCall, -1, 0, ENOSPC}, {__NR_linkat, -1, 0, ENOSPC}}, false, true, true},
+        {"a close of the new file that fails", {}, true, false, false, true},
     };
     // And without hard links, whichever answer the file system gives.
     for (int error : {EPERM, EOPNOTSUPP, EMLINK})
@@ -589,11 +594,17 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
             while (support::FirstFreeDescriptor() < 100 && dup(spare) >= 0) {
             }
             // Each failure must keep the system's error.
+            const int error = c.newFileCloseFails ? EIO : ENOSPC;
             int lost = 0;
             const bool toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
-            lost |= !toFresh && errno != ENOSPC;
+            lost |= !toFresh && errno != error;
+            // The source, the old file and then the new file take the
+            // lowest free descriptors.
+            const unsigned int newFile = static_cast<unsigned int>(support::FirstFreeDescriptor() + 2);
+            if (c.newFileCloseFails && !RefuseFromNowOn({{__NR_close, 0, newFile, EIO, true}}))
+                _exit(77);
             const bool ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());
-            lost |= !ontoOld && errno != ENOSPC;
+            lost |= !ontoOld && errno != error;
             _exit((toFresh ? 0 : 1) | (ontoOld ? 0 : 2) | (lost ? 4 : 0));
         }
         int status = 0;
@@ -601,7 +612,8 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         ASSERT_TRUE(WIFEXITED(status)) << c.what;
         if (WEXITSTATUS(status) == 77)
             GTEST_SKIP() << "this system takes no seccomp filter";
-        const std::string what = c.what + " (" + std::strerror(c.refusals.back().error) + ")";
+        const std::string what =
+            c.refusals.empty() ? c.what : c.what + " (" + std::strerror(c.refusals.back().error) + ")";
         const int said = WEXITSTATUS(status);
         EXPECT_EQ((said & 1) == 0, c.freshCopied) << what << ": the copy to a new name";
         EXPECT_EQ((said & 2) == 0, c.oldCopied) << what << ": the copy onto an old file";
