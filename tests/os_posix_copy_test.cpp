@@ -504,10 +504,14 @@ struct Refusal {
     bool exactly = false;  // the argument must be `bits` itself
 };
 
+// Where glibc links and renames through the *at calls alone, the old
+// calls do not exist.
 #if defined(__NR_link)
 constexpr long kLinkCall = __NR_link;
+constexpr long kRenameCall = __NR_rename;
 #else
-constexpr long kLinkCall = -1;  // glibc links through linkat alone
+constexpr long kLinkCall = -1;
+constexpr long kRenameCall = -1;
 #endif
 
 // Makes this process's kernel refuse those calls from now on (a seccomp
@@ -543,8 +547,10 @@ bool RefuseFromNowOn(const std::vector<Refusal> &refusals)
 // destination appears complete, an old one with one name is replaced whole
 // (written in place where its attributes cannot be listed), and no other
 // name stays. A link that fails for want of room fails the copy that needs
-// it, with that error, and leaves nothing; so does a failing close of the
-// new file (a network file system's last word on its data). The copies run
+// it, with that error, and leaves nothing; so do a failing close of the
+// new file (a network file system's last word on its data) and a failing
+// rename, while a rename that the directory refuses has the old file
+// written in place. The copies run
 // in a child whose kernel answers as such a system does; it holds
 // descriptors up to 99, so the link of /proc names one of three digits.
 TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
@@ -572,6 +578,12 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         {"a directory full for links, without unnamed files",
          {noUnnamed, {kLinkCall, -1, 0, ENOSPC}, {__NR_linkat, -1, 0, ENOSPC}}, false, true, true},
         {"a close of the new file that fails", {}, true, false, false, true},
+        {"a directory that refuses the rename (sticky, another owner's)",
+         {{kRenameCall, -1, 0, EPERM}, {__NR_renameat, -1, 0, EPERM}, {__NR_renameat2, -1, 0, EPERM}},
+         true, true, false},
+        {"a rename that fails",
+         {{kRenameCall, -1, 0, EIO}, {__NR_renameat, -1, 0, EIO}, {__NR_renameat2, -1, 0, EIO}},
+         true, false, false},
     };
     // And without hard links, whichever answer the file system gives.
     for (int error : {EPERM, EOPNOTSUPP, EMLINK})
@@ -594,7 +606,7 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
             while (support::FirstFreeDescriptor() < 100 && dup(spare) >= 0) {
             }
             // Each failure must keep the system's error.
-            const int error = c.newFileCloseFails ? EIO : ENOSPC;
+            const int error = c.newFileCloseFails ? EIO : c.refusals.back().error;
             int lost = 0;
             const bool toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
             lost |= !toFresh && errno != error;
