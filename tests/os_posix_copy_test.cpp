@@ -779,6 +779,63 @@ TEST(PosixCopy, ASparseFileStaysSparse)
     EXPECT_EQ(Status(linked).st_size, size) << "the second name sees the copy";
 }
 
+// Where the file system keeps no map of a file's data (lseek refuses
+// SEEK_DATA, or SEEK_HOLE too, with EINVAL), a sparse file is copied as if
+// all of it were data: the same bytes. A look at the map that fails for
+// another reason fails the copy, which leaves nothing. In a child whose
+// kernel answers so.
+TEST(PosixCopy, WithoutAMapOfItsDataASparseFileIsCopiedWhole)
+{
+    support::TempDir temp;
+    const std::string source = temp / "sparse", target = temp / "copy";
+    const off_t size = 8 << 20;
+    const std::string piece(4096, 'd');
+    int descriptor = open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(descriptor, 0);
+    for (off_t at : {off_t{0}, off_t{4 << 20}})
+        ASSERT_EQ(pwrite(descriptor, piece.data(), piece.size(), at), 4096);
+    ASSERT_EQ(ftruncate(descriptor, size), 0);
+    close(descriptor);
+    if (Status(source).st_blocks * 512 >= size)
+        GTEST_SKIP() << "this file system does not keep holes";
+    const Refusal noData{__NR_lseek, 2, SEEK_DATA, EINVAL, true};
+    const Refusal noHole{__NR_lseek, 2, SEEK_HOLE, EINVAL, true};
+    struct Case {
+        const char *what;
+        std::vector<Refusal> refusals;
+        bool copies;
+    } cases[] = {
+        {"no SEEK_DATA", {noData}, true},
+        {"no SEEK_HOLE", {noHole}, true},
+        {"neither SEEK_DATA nor SEEK_HOLE", {noData, noHole}, true},
+        {"a failing look for data", {{__NR_lseek, 2, SEEK_DATA, EIO, true}}, false},
+        {"a failing look for a hole", {{__NR_lseek, 2, SEEK_HOLE, EIO, true}}, false},
+    };
+    for (const Case &c : cases) {
+        fs::remove(target);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!RefuseFromNowOn(c.refusals))
+                _exit(77);
+            const bool copied = platform::CopyFileReplacing(source.c_str(), target.c_str());
+            _exit(copied ? 0 : errno == EIO ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        if (WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "this system takes no seccomp filter";
+        EXPECT_EQ(WEXITSTATUS(status), c.copies ? 0 : 1) << c.what << ": 1 is a failure with EIO";
+        if (c.copies) {
+            EXPECT_EQ(Status(target).st_size, size) << c.what;
+            EXPECT_TRUE(SameContent(target, source)) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(target)) << c.what;
+        }
+    }
+}
+
 // Killed in the middle of a large copy, the copy leaves no file under the
 // destination's name (nor a partial one), and an old destination whole.
 TEST(PosixCopy, KilledMidwayLeavesNoPartialFile)

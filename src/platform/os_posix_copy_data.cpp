@@ -96,16 +96,17 @@ bool CopyDataRegions(int from, off_t length, int to)
 {
     off_t at = 0;
     while (at < length) {
+        // Without a map of the regions the rest is data; SEEK_HOLE is then
+        // not asked, as it would stop at once in the hole that `at` may be in.
         off_t data = lseek(from, at, SEEK_DATA);
+        off_t hole = length;
         if (data < 0) {
             if (errno == ENXIO)
                 break;
             if (!Unsupported(errno))
                 return false;
-            data = at;  // no map of the regions: all of it is data
-        }
-        off_t hole = lseek(from, data, SEEK_HOLE);
-        if (hole < 0) {
+            data = at;
+        } else if ((hole = lseek(from, data, SEEK_HOLE)) < 0) {
             if (!Unsupported(errno))
                 return false;
             hole = length;
