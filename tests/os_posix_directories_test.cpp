@@ -59,6 +59,10 @@ TEST(PosixPath, BackslashesBecomeSlashesAndForeignFormsNameNothing)
         }
         EXPECT_EQ(out.after[0], '#') << shown;
     }
+    char out[platform::kPosixPathSize];
+    errno = 0;
+    EXPECT_FALSE(platform::ToPosixPath(nullptr, out));
+    EXPECT_EQ(errno, EFAULT) << "no path";
 }
 
 TEST(PosixDirectories, OnlyADirectoryIsOneWhateverElseExists)
@@ -127,8 +131,11 @@ TEST(PosixDirectories, ServicesFailOnWhatPosixCannotName)
 TEST(PosixDirectories, OnlyTheCurrentDriveHasACurrentDirectory)
 {
     EXPECT_TRUE(platform::DriveHasCurrentDirectory(0));
-    for (int drive : {-3, 1, 3, 26, 27})
+    for (int drive : {-3, 1, 3, 26, 27}) {
+        errno = 0;
         EXPECT_FALSE(platform::DriveHasCurrentDirectory(drive)) << drive;
+        EXPECT_EQ(errno, ENOENT) << drive << ": a drive that does not exist";
+    }
 
     support::TempDir temp;
     const fs::path before = fs::current_path();

@@ -79,9 +79,12 @@ TEST(VolumeServices, LongestNameComponentOfAVolume)
             EXPECT_GE(*longest, 255u) << c.path;
         }
     }
-    std::optional<unsigned int> current = platform::LongestNameComponent(nullptr, "");
-    ASSERT_TRUE(current.has_value());
-    EXPECT_GE(*current, 255u);
+    // NULL, and a path whose form gives no root: the current directory's volume.
+    for (const char *root : {"", static_cast<const char *>(nullptr)}) {
+        std::optional<unsigned int> current = platform::LongestNameComponent(nullptr, root);
+        ASSERT_TRUE(current.has_value()) << (root != nullptr ? "empty root" : "no root");
+        EXPECT_GE(*current, 255u);
+    }
 }
 
 }  // namespace
