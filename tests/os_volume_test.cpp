@@ -55,6 +55,15 @@ TEST(VolumeServices, FreeBytesOfTheVolumeAPathLiesOn)
     }
     std::optional<std::uint64_t> current = platform::VolumeFreeBytes(nullptr, nullptr);
     ASSERT_TRUE(current.has_value()) << "NULL: the current directory's volume";
+    // Without a root of its own a directory names its volume, a file none.
+    fs::create_directory(temp / "dir");
+    const fs::path before = fs::current_path();
+    fs::current_path(temp.path());
+    const bool directoryAnswers = FreeBytes("dir").has_value();
+    const bool fileAnswers = FreeBytes("file").has_value();
+    fs::current_path(before);
+    EXPECT_TRUE(directoryAnswers) << "dir, from the current directory";
+    EXPECT_FALSE(fileAnswers) << "file, from the current directory";
 }
 
 TEST(VolumeServices, LongestNameComponentOfAVolume)
