@@ -6,10 +6,13 @@
 #include <cpuid.h>
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "checksum/crc16_fast.h"
 #include "platform/os.h"
+#include "platform/text_mode.h"
+#include "strings/byte_span_routes.h"
 
 namespace {
 
@@ -47,6 +50,13 @@ TEST(VectorFeatures, TheDetectorReportsWhatTheProcessorAndSystemAllow)
     if (expected.sse2 && expected.pclmul)
         width = expected.avx2 && expected.vpclmul256 ? 256 : 128;
     EXPECT_EQ(Crc16FoldWidth(), width) << "the checksum's fast-path tests run up to this width";
+    const std::size_t spanRoutes = !expected.sse2 ? 1 : expected.avx2 ? 3 : 2;
+    EXPECT_EQ(platform::UsableSpanRoutes().size(), spanRoutes) << "the byte-span tests run these routes";
+#if !defined(_WIN32)
+    // The Windows runtime translates text mode itself.
+    EXPECT_EQ(platform::TextModeWidth(), expected.avx2 ? 32 : 16)
+        << "the text-mode tests run up to this width";
+#endif
 }
 
 }  // namespace
