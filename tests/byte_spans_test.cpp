@@ -1,7 +1,8 @@
 // Every vector route of the byte spans against the plain loops, which are
 // the reference: every byte value as the one that ends a run, lengths
 // around the block size at every alignment within a block, limits, and
-// texts that end on the last byte before a page that cannot be read.
+// texts or limits that end on the last byte before a page that cannot be
+// read.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -168,9 +169,14 @@ TEST(ByteSpans, ARunThatEndsAtAPageEndReadsNoFurther)
         for (const ByteClass &byteClass : kClasses) {
             const std::string members = Members(byteClass);
             for (std::size_t length = 0; length <= 300; ++length) {
-                const char *at = page.Place(RunOf(members, length, length));
+                char *at = page.Place(RunOf(members, length, length));
                 ASSERT_EQ(RoutineOf(*route, byteClass)(at, kUnlimited), length)
                     << route->name << ", " << byteClass.name << ": run of " << length;
+                // No terminator: the limit alone ends the run, at the page's end.
+                at[length] = members[0];
+                ASSERT_EQ(RoutineOf(*route, byteClass)(at, length + 1), length + 1)
+                    << route->name << ", " << byteClass.name << ": run of " << length + 1
+                    << " to the page's end, limited";
             }
         }
 }
