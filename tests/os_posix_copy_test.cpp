@@ -578,6 +578,10 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         {"a directory full for links, without unnamed files",
          {noUnnamed, {kLinkCall, -1, 0, ENOSPC}, {__NR_linkat, -1, 0, ENOSPC}}, false, true, true},
         {"a close of the new file that fails", {}, true, false, false, true},
+        // As if another program made the name each time just before: the
+        // copy looks again a few times, then gives up with EEXIST.
+        {"a name taken each time before the new file gets it", {{__NR_linkat, 4, AT_EMPTY_PATH, EEXIST}},
+         false, false, false},
         {"a directory that refuses the rename (sticky, another owner's)",
          {{kRenameCall, -1, 0, EPERM}, {__NR_renameat, -1, 0, EPERM}, {__NR_renameat2, -1, 0, EPERM}},
          true, true, false},
