@@ -24,6 +24,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -601,11 +603,15 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         ASSERT_TRUE(support::WriteFile(old, "old"));
         const ino_t before = Status(old).st_ino;
         Held held(old);
+        // The child ends with exit, so that a build that counts lines keeps
+        // the child's counts; what the parent has not written yet must not
+        // be written by both.
+        std::fflush(nullptr);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             if (!RefuseFromNowOn(c.refusals))
-                _exit(77);
+                std::exit(77);
             const int spare = open("/dev/null", O_RDONLY);
             while (support::FirstFreeDescriptor() < 100 && dup(spare) >= 0) {
             }
@@ -618,10 +624,10 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
             // lowest free descriptors.
             const unsigned int newFile = static_cast<unsigned int>(support::FirstFreeDescriptor() + 2);
             if (c.newFileCloseFails && !RefuseFromNowOn({{__NR_close, 0, newFile, EIO, true}}))
-                _exit(77);
+                std::exit(77);
             const bool ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());
             lost |= !ontoOld && errno != error;
-            _exit((toFresh ? 0 : 1) | (ontoOld ? 0 : 2) | (lost ? 4 : 0));
+            std::exit((toFresh ? 0 : 1) | (ontoOld ? 0 : 2) | (lost ? 4 : 0));
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -785,10 +791,12 @@ TEST(PosixCopy, ASparseFileStaysSparse)
 
 // Where the file system keeps no map of a file's data (lseek refuses
 // SEEK_DATA, or SEEK_HOLE too, with EINVAL), a sparse file is copied as if
-// all of it were data: the same bytes. A look at the map that fails for
-// another reason fails the copy, which leaves nothing. In a child whose
-// kernel answers so.
-TEST(PosixCopy, WithoutAMapOfItsDataASparseFileIsCopiedWhole)
+// all of it were data; where the kernel has no copy of its own (before
+// Linux 4.5), its data regions go through the buffer: the same bytes
+// either way. A look at the map or a kernel copy that fails for another
+// reason fails the copy, which leaves nothing. In a child whose kernel
+// answers so.
+TEST(PosixCopy, ASparseFileWithoutAMapOfItsDataOrAKernelCopyIsCopiedAlike)
 {
     support::TempDir temp;
     const std::string source = temp / "sparse", target = temp / "copy";
@@ -814,16 +822,19 @@ TEST(PosixCopy, WithoutAMapOfItsDataASparseFileIsCopiedWhole)
         {"neither SEEK_DATA nor SEEK_HOLE", {noData, noHole}, true},
         {"a failing look for data", {{__NR_lseek, 2, SEEK_DATA, EIO, true}}, false},
         {"a failing look for a hole", {{__NR_lseek, 2, SEEK_HOLE, EIO, true}}, false},
+        {"no kernel copy", {{__NR_copy_file_range, -1, 0, ENOSYS}}, true},
+        {"a failing kernel copy", {{__NR_copy_file_range, -1, 0, EIO}}, false},
     };
     for (const Case &c : cases) {
         fs::remove(target);
+        std::fflush(nullptr);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             if (!RefuseFromNowOn(c.refusals))
-                _exit(77);
+                std::exit(77);
             const bool copied = platform::CopyFileReplacing(source.c_str(), target.c_str());
-            _exit(copied ? 0 : errno == EIO ? 1 : 2);
+            std::exit(copied ? 0 : errno == EIO ? 1 : 2);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
