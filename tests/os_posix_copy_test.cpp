@@ -816,13 +816,14 @@ TEST(PosixCopy, ASparseFileWithoutAMapOfItsDataOrAKernelCopyIsCopiedAlike)
         const char *what;
         std::vector<Refusal> refusals;
         bool copies;
+        bool holesKept = false;
     } cases[] = {
         {"no SEEK_DATA", {noData}, true},
         {"no SEEK_HOLE", {noHole}, true},
         {"neither SEEK_DATA nor SEEK_HOLE", {noData, noHole}, true},
         {"a failing look for data", {{__NR_lseek, 2, SEEK_DATA, EIO, true}}, false},
         {"a failing look for a hole", {{__NR_lseek, 2, SEEK_HOLE, EIO, true}}, false},
-        {"no kernel copy", {{__NR_copy_file_range, -1, 0, ENOSYS}}, true},
+        {"no kernel copy", {{__NR_copy_file_range, -1, 0, ENOSYS}}, true, true},
         {"a failing kernel copy", {{__NR_copy_file_range, -1, 0, EIO}}, false},
     };
     for (const Case &c : cases) {
@@ -845,6 +846,9 @@ TEST(PosixCopy, ASparseFileWithoutAMapOfItsDataOrAKernelCopyIsCopiedAlike)
         if (c.copies) {
             EXPECT_EQ(Status(target).st_size, size) << c.what;
             EXPECT_TRUE(SameContent(target, source)) << c.what;
+            if (c.holesKept) {
+                EXPECT_LE(Status(target).st_blocks, Status(source).st_blocks) << c.what << ": holes were written";
+            }
         } else {
             EXPECT_FALSE(fs::exists(target)) << c.what;
         }
