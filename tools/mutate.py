@@ -56,7 +56,9 @@ def tracked_files():
 
 def sync_tree():
     """The tree as the working copy has it; unchanged files keep their
-    times, so the builds in the tree stay incremental."""
+    times, so the builds in the tree stay incremental. A changed file is
+    given the time of its copy: the working copy's own time may be older
+    than objects an earlier run built, which would then be kept."""
     wanted = set(tracked_files())
     for path in wanted:
         source, target = os.path.join(REPO, path), os.path.join(TREE, path)
@@ -67,7 +69,8 @@ def sync_tree():
                 if f.read() == content:
                     continue
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy2(source, target)
+        shutil.copyfile(source, target)
+        shutil.copymode(source, target)
     for root, directories, files in os.walk(TREE):
         directories[:] = [d for d in directories if os.path.relpath(os.path.join(root, d), TREE) not in
                           ("build", "scratch")]
