@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -139,6 +140,9 @@ TEST(TextReader, ACharacterDeviceReadsAsItDelivers)
     for (int mode : {support::kTextMode, support::kBinaryMode}) {
         support::DefaultFileMode chosen(mode);
         unsigned short checksum = 0xDEAD;
+        // An EINTR that an interrupted call of the caller's own left in
+        // errno is no answer of the reader's: the end still ends the data.
+        errno = EINTR;
         EXPECT_EQ(UtlFileCRC("/dev/null", &checksum), 1) << mode;
         EXPECT_EQ(checksum, 0) << mode;
     }
