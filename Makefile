@@ -23,7 +23,7 @@ FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 1800
 FUZZ_JOBS ?= 4
 
-.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-arm64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-packages fuzz bench coverage mutate clean
+.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-arm64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-abi abi-baseline check-man check-packages fuzz bench coverage mutate clean
 
 all: deps linux win32 demo
 
@@ -54,7 +54,7 @@ package: deps win32 win64
 	cpack --config build/win64/CPackConfig.cmake >/dev/null
 	@ls build/linux/packages/* build/win32/packages/*.zip build/win64/packages/*.zip
 
-check: check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-release check-tsan check-differential check-differential-win64 check-fuzz check-packages
+check: check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-release check-tsan check-differential check-differential-win64 check-fuzz check-abi check-man check-packages
 
 check-linux: linux-asan
 	ctest --preset linux-asan -j $(JOBS)
@@ -78,9 +78,25 @@ check-linux-s390x: linux-s390x linux-asan
 	MORVEX_RUNNER="qemu-s390x -L /usr/s390x-linux-gnu" timeout $(CHECK_TIMEOUT) \
 	    sh tests/differential/compare.sh build/linux-asan build/linux-s390x
 
-# The shipped Linux library's own hardening, not only the sanitizer build's.
+# The shipped Linux library's own hardening, not only the sanitizer build's,
+# and the static library's exports.
 check-release: linux
-	ctest --preset linux -R '^shared_library'
+	ctest --preset linux -R '^(shared|static)_library'
+
+# The interface of libmorvex.so.1 against the baseline in abi/; after a
+# change to it that is meant, abi-baseline writes the baseline anew.
+check-abi: linux
+	sh tools/abi.sh check build/linux/bin/libmorvex.so.1
+
+abi-baseline: linux
+	sh tools/abi.sh update build/linux/bin/libmorvex.so.1
+
+# The manual pages as mandoc reads them: no warning for the pages made from
+# docs/reference.md, no error for help2man's morvex(1), whose month-and-year
+# date mandoc warns of.
+check-man: linux
+	mandoc -Tlint -W warning build/linux/man/man3/*.3
+	mandoc -Tlint -W error build/linux/man/man1/morvex.1
 
 check-tsan: linux-tsan
 	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp" ctest --preset linux-tsan -j $(JOBS) -R '^Concurrency\.'

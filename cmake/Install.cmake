@@ -1,5 +1,6 @@
 # Where `cmake --install` puts the library, its header and the files that
-# let other builds find it: a CMake package (morvex::morvex) and morvex.pc.
+# let other builds find it: a CMake package (morvex::morvex, and on Linux
+# morvex::morvex_static for libmorvex.a) and morvex.pc.
 # The runtime component is what a program needs to run; the development
 # component is what a build needs to link against the library. On Linux the
 # library directory is the multiarch one (lib/<triplet>) for the /usr prefix,
@@ -14,6 +15,10 @@ install(TARGETS morvex EXPORT morvexTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
                 NAMELINK_COMPONENT development
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+if(NOT WIN32)
+    install(TARGETS morvex_static EXPORT morvexTargets
+            ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/include/morvex.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
@@ -100,20 +105,21 @@ else()
 
     # The manual page is the tool's own --help, so the two never disagree.
     find_program(MORVEX_HELP2MAN help2man REQUIRED)
-    set(MORVEX_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/man/morvex.1)
+    set(MORVEX_MAN_DIR ${CMAKE_CURRENT_BINARY_DIR}/man)
+    set(MORVEX_MAN_PAGE ${MORVEX_MAN_DIR}/man1/morvex.1)
     set(MORVEX_MAN_TOOL $<TARGET_FILE:morvex_cli>)
     if(CMAKE_CROSSCOMPILING_EMULATOR)
         # A tool built for another processor answers through the emulator,
         # under its own name.
         list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
-        set(MORVEX_MAN_TOOL ${CMAKE_CURRENT_BINARY_DIR}/man/emulated/morvex)
+        set(MORVEX_MAN_TOOL ${MORVEX_MAN_DIR}/emulated/morvex)
         file(GENERATE OUTPUT ${MORVEX_MAN_TOOL}
              CONTENT "#!/bin/sh\nexec ${emulator} $<TARGET_FILE:morvex_cli> \"$@\"\n"
              FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                               WORLD_READ WORLD_EXECUTE)
     endif()
     add_custom_command(OUTPUT ${MORVEX_MAN_PAGE}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${MORVEX_MAN_DIR}/man1
         COMMAND ${MORVEX_HELP2MAN} --no-info
                 "--name=the Morvex utility library on the command line"
                 --output=${MORVEX_MAN_PAGE} ${MORVEX_MAN_TOOL}
@@ -122,4 +128,25 @@ else()
         VERBATIM)
     add_custom_target(morvex_man_page ALL DEPENDS ${MORVEX_MAN_PAGE})
     install(FILES ${MORVEX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+
+    # The functions' pages and the overview libmorvex(3) are made from
+    # docs/reference.md, one page for each export of morvex.def.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    file(STRINGS ${MORVEX_DEF_FILE} exports REGEX "^ +Utl")
+    set(MORVEX_FUNCTION_PAGES ${MORVEX_MAN_DIR}/man3/libmorvex.3)
+    foreach(export IN LISTS exports)
+        string(REGEX REPLACE "^ +(Utl[A-Za-z0-9]+).*" "\\1" name "${export}")
+        list(APPEND MORVEX_FUNCTION_PAGES ${MORVEX_MAN_DIR}/man3/${name}.3)
+    endforeach()
+    set(MORVEX_REFERENCE ${PROJECT_SOURCE_DIR}/docs/reference.md)
+    set(MORVEX_REFERENCE_MAN ${PROJECT_SOURCE_DIR}/tools/reference_man.py)
+    add_custom_command(OUTPUT ${MORVEX_FUNCTION_PAGES}
+        COMMAND ${Python3_EXECUTABLE} ${MORVEX_REFERENCE_MAN} ${MORVEX_REFERENCE} ${MORVEX_DEF_FILE}
+                ${PROJECT_VERSION} ${MORVEX_MAN_DIR}/man3
+        DEPENDS ${MORVEX_REFERENCE_MAN} ${MORVEX_REFERENCE} ${MORVEX_DEF_FILE}
+        COMMENT "Manual pages of the functions, from docs/reference.md"
+        VERBATIM)
+    add_custom_target(morvex_function_pages ALL DEPENDS ${MORVEX_FUNCTION_PAGES})
+    install(FILES ${MORVEX_FUNCTION_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
+            COMPONENT development)
 endif()

@@ -3,14 +3,17 @@
 # no error and no warning; the runtime holds the stripped library under its
 # soname in the multiarch directory, with shlibs, symbols and the ldconfig
 # trigger and no maintainer script; the development package the header, the
-# link-time name, morvex.pc and the CMake package, also in the multiarch
-# directory; the tool package the tool and its manual page; the debug
-# symbols are in -dbgsym packages. dpkg installs them into a root of its own
+# link-time name, the static library, morvex.pc and the CMake package, also
+# in the multiarch directory, and a manual page for each function; the tool
+# package the tool and its manual page; the debug symbols are in -dbgsym
+# packages. dpkg installs them into a root of its own
 # and removes them without a trace. Unpacked into an empty root, dpkg-shlibdeps
 # works out a program's dependency on libmorvex1, pkg-config prints no
 # system directory, a C program builds with pkg-config and a C++ program
 # with find_package, and both run, as does the packaged tool, which finds
-# the library by its RUNPATH.
+# the library by its RUNPATH; the static library links into a program that
+# then needs no libmorvex, by pkg-config --static and by morvex::morvex_static;
+# man shows the pages of the functions.
 # Usage: check_deb.sh PACKAGE_DIR
 . "$(dirname "$0")/common.sh"
 
@@ -44,6 +47,8 @@ has "$runtime" ./$libdir/libmorvex.so.$upstream
 lacks "$runtime" ./$libdir/libmorvex.so
 lacks "$runtime" ./usr/include/morvex.h
 has "$dev" ./$libdir/libmorvex.so
+has "$dev" ./$libdir/libmorvex.a
+has "$dev" ./usr/share/man/man3/libmorvex.3.gz
 has "$dev" ./usr/include/morvex.h
 has "$dev" ./$libdir/pkgconfig/morvex.pc
 has "$dev" ./$libdir/cmake/morvex/morvexConfig.cmake
@@ -95,6 +100,9 @@ done
 for package in "$runtime" "$dev" "$tool"; do dpkg-deb -x "$package" "$root"; done
 soname=$(readelf -d "$root/$libdir/libmorvex.so.1" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')
 [ "$soname" = libmorvex.so.1 ] || fail "soname is '$soname'"
+for function in $(nm -D --defined-only "$root/$libdir/libmorvex.so.1" | awk '$3 ~ /^Utl/ {sub(/@.*/, "", $3); print $3}'); do
+    [ -f "$root/usr/share/man/man3/$function.3.gz" ] || fail "libmorvex-dev has no manual page for $function"
+done
 for binary in "$libdir/libmorvex.so.1" usr/bin/morvex; do
     readelf -S "$root/$binary" | grep -q '\.debug_' && fail "$binary is not stripped"
 done
@@ -105,14 +113,6 @@ sh "$here/../artefacts/check_so.sh" "$root/$libdir/libmorvex.so.1" || fail "the 
 [ "$(env -u LD_LIBRARY_PATH "$root/usr/bin/morvex" block build printer queue=draft)" = "printer|queue=draft" ] ||
     fail "the packaged tool does not run with the library beside it"
 export LD_LIBRARY_PATH=$root/$libdir
-
-check_run() {
-    local what=$1
-    shift
-    local got
-    got=$("$@") || fail "$what exits with $?"
-    [ "$got" = "$expected" ] || fail "$what printed '$got'"
-}
 
 export PKG_CONFIG_PATH=$root/$libdir/pkgconfig
 [ "$(pkg-config --modversion morvex)" = "$upstream" ] || fail "pkg-config reports another version"
@@ -126,6 +126,12 @@ cc -std=c99 -Wall -Werror -o "$work/c_consumer" "$here/consumer.c" \
       pkg-config --cflags --libs morvex) ||
     fail "C consumer does not build with pkg-config"
 check_run "C consumer" "$work/c_consumer" printer queue=draft
+# shellcheck disable=SC2046
+cc -std=c99 -Wall -Werror -static -o "$work/c_static_consumer" "$here/consumer.c" \
+    $(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 PKG_CONFIG_ALLOW_SYSTEM_LIBS=1 \
+      pkg-config --static --cflags --libs morvex) ||
+    fail "C consumer does not link statically with pkg-config --static"
+check_static "statically linked C consumer" "$work/c_static_consumer"
 
 cc -std=c99 -Wall -Werror -I"$root/usr/include" -o "$work/version" "$here/version.c" ||
     fail "the version program does not build"
@@ -142,6 +148,8 @@ cmake -S "$here/cpp" -B "$work/cpp" -DCMAKE_PREFIX_PATH="$root/usr" >"$work/cpp.
     cmake --build "$work/cpp" >>"$work/cpp.log" 2>&1 ||
     { cat "$work/cpp.log"; fail "C++ consumer does not build with find_package"; }
 check_run "C++ consumer" "$work/cpp/consumer" printer queue=draft
+check_static "C++ consumer linked with morvex::morvex_static" "$work/cpp/consumer_static" DYN
+check_man "the packaged manual pages" env MANPATH="$root/usr/share/man"
 cmake -S "$here/cpp" -B "$work/cpp2" -DCMAKE_PREFIX_PATH="$root/usr" -DMORVEX_WANTED_VERSION=2.0 \
     >/dev/null 2>&1 && fail "find_package accepts version 2.0 of a $version package"
 
