@@ -1,6 +1,8 @@
 # make        installs missing packages, builds the Linux library and the 32-bit DLL, shows the library working
 # make check  runs every test of every build: natively with sanitizers, the DLLs under Wine,
-#             the arm64 and s390x libraries under qemu-user, and builds programs against the packages
+#             the arm64 and s390x libraries under qemu-user, holds the Linux library's ABI against
+#             abi/, lints the manual pages, and builds programs against the packages
+# make abi-baseline  writes abi/ anew from the Linux library, for an ABI change that is meant
 # make package  the Debian packages (build/linux/packages) and the Windows zips
 #             (build/win32/packages, build/win64/packages)
 # make fuzz   runs each fuzz program for FUZZ_RUNS executions (10 million), or
