@@ -165,8 +165,7 @@ TEST(Concurrency, StatelessExportsAnswerAsOnOneThread)
 }
 
 // Many files checksummed at once, each by every thread, against the value
-// that one thread got first. The last two are large enough for the Linux
-// build to sum them from mappings, watched by the one SIGBUS guard.
+// that one thread got first. The last two span many read blocks.
 TEST(Concurrency, FileChecksumsOfManyFilesAtOnce)
 {
     support::TempDir dir;

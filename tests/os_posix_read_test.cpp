@@ -1,5 +1,6 @@
 // The Linux text reader on what is not a still regular file: a pipe or a
-// FIFO fed piece by piece, a file that grows while it is read, a device.
+// FIFO fed piece by piece, a file that grows or is cut short while it is
+// read, a device.
 // The state of text mode stays with the open file, so the answer is the
 // one the bytes give in the order they arrive.
 #ifndef _WIN32
@@ -13,6 +14,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +164,58 @@ TEST(TextReader, BinaryModeTakesEveryByteAsItArrives)
     close(ends[0]);
     writer.join();
 }
+
+// Another thread cuts the file to a whole number of pages and writes it
+// back page by page, again and again. Every answer is a failure or the
+// checksum of a file of that many x, in either mode (x is no CR, LF or
+// Ctrl-Z): never a byte the file did not hold, never a count past its end.
+class FileCutWhileRead : public testing::TestWithParam<int> {};
+
+TEST_P(FileCutWhileRead, GivesTheChecksumOfSomeLengthOfIt)
+{
+    support::DefaultFileMode mode(GetParam());
+    constexpr std::size_t kChunk = 4096, kSize = 4 << 20;
+    support::TempDir dir;
+    const std::string path = dir / "cut", chunk(kChunk, 'x');
+    ASSERT_TRUE(support::WriteFile(path, std::string(kSize, 'x')));
+    std::set<unsigned short> prefixes;
+    std::uint16_t crc = 0;
+    for (std::size_t size = 0; size <= kSize; size += kChunk) {
+        prefixes.insert(crc);
+        crc = Crc16Update(crc, chunk.data(), static_cast<std::int32_t>(kChunk));
+    }
+    std::atomic<bool> stop{false};
+    std::thread cutter([&] {
+        int fd = open(path.c_str(), O_WRONLY);
+        std::uint32_t state = 1;
+        while (fd >= 0 && !stop.load()) {
+            state = state * 1103515245u + 12345u;
+            auto size = static_cast<off_t>((state >> 8) % (kSize / kChunk) * kChunk);
+            if (ftruncate(fd, size) != 0)
+                break;
+            for (; size < static_cast<off_t>(kSize); size += kChunk)
+                if (pwrite(fd, chunk.data(), kChunk, size) != static_cast<ssize_t>(kChunk))
+                    break;
+        }
+        if (fd >= 0)
+            close(fd);
+    });
+    int wrong = 0, failed = 0;
+    constexpr int kRuns = 200;
+    for (int run = 0; run < kRuns; ++run) {
+        unsigned short checksum = 0;
+        if (UtlFileCRC(path.c_str(), &checksum) != 1)
+            ++failed;
+        else if (prefixes.count(checksum) == 0)
+            ++wrong;
+    }
+    stop = true;
+    cutter.join();
+    EXPECT_EQ(wrong, 0) << "of " << kRuns << " runs, " << failed << " failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMode, FileCutWhileRead,
+                         testing::Values(support::kBinaryMode, support::kTextMode));
 
 }  // namespace
 #endif

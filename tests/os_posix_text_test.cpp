@@ -7,8 +7,12 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
+#include "platform/os.h"
 #include "platform/text_mode.h"
+#include "support/file_mode.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,17 +35,23 @@ Result Model(const std::string &bytes)
     return result;
 }
 
-TEST(TextMode, EveryWidthMatchesTheByteByByteModel)
+// Byte by byte everywhere, and every register width up to the widest
+// that this processor and system allow.
+std::vector<int> Widths()
 {
-    // Byte by byte everywhere, and every register width up to the widest
-    // that this processor and system allow.
     std::vector<int> widths{0};
-    for (int width : {16, 32}) {
+    for (int width : {16, 32, 64}) {
         if (width <= platform::TextModeWidth())
             widths.push_back(width);
         else
             std::printf("[ note     ] %d-byte translation not run here\n", width);
     }
+    return widths;
+}
+
+TEST(TextMode, EveryWidthMatchesTheByteByByteModel)
+{
+    const std::vector<int> widths = Widths();
     // From CRs and LFs everywhere to a line end every 32 bytes or so, for
     // none, one, two and more pairs within a register; a rare Ctrl-Z cuts
     // some blocks short.
@@ -80,31 +90,68 @@ TEST(TextMode, EveryWidthMatchesTheByteByByteModel)
     }
 }
 
-// The translation from a mapped file into a buffer of its own, beside the
-// one in place: the same bytes, for every width.
-TEST(TextMode, CopyingIntoABufferApartGivesWhatInPlaceGives)
+// A CR LF pair, a lone CR and a Ctrl-Z at every place of blocks a byte
+// short of, on and past a whole number of pieces: each falls on every
+// offset within a register, on each piece's end and on the block's last
+// byte, where the partner of a CR lies in the next block.
+TEST(TextMode, EveryWidthTakesACrAtEachBoundaryAsTheModelDoes)
 {
-    std::vector<int> widths{0};
-    for (int width : {16, 32})
-        if (width <= platform::TextModeWidth())
-            widths.push_back(width);
-    std::mt19937 random(29);
-    const std::string alphabet = "abcdefghij\r\n\r\n\x1a";
-    for (int width : widths) {
-        for (std::size_t length = 0; length <= 400; ++length) {
-            std::string bytes(length, ' ');
-            for (char &c : bytes)
-                c = alphabet[random() % (random() % 64 == 0 ? alphabet.size() : alphabet.size() - 1)];
-            Result expected = Model(bytes);
-            // Filled, so that a byte written past the count would show.
-            std::string out(length + 64, '#');
-            bool ended = false;
-            std::size_t count = platform::CopyDroppingCrBeforeLf(
-                reinterpret_cast<const unsigned char *>(bytes.data()), length,
-                reinterpret_cast<unsigned char *>(out.data()), width, ended);
-            ASSERT_EQ(out.substr(0, count), expected.bytes) << "width " << width << ", " << length << " bytes";
-            ASSERT_EQ(ended, expected.ended) << "width " << width << ", " << length << " bytes";
-            ASSERT_EQ(out.substr(length), std::string(64, '#')) << "width " << width << ", " << length << " bytes";
+    for (int width : Widths()) {
+        const std::size_t piece = width == 0 ? 16 : static_cast<std::size_t>(width);
+        for (std::size_t length : {3 * piece - 1, 3 * piece, 3 * piece + 1, 3 * piece + 2}) {
+            for (const char *placed : {"\r\n", "\r", "\r\r\n", "\x1a", "\r\x1a"}) {
+                for (std::size_t at = 0; at < length; ++at) {
+                    std::string bytes(length, 'a');
+                    for (std::size_t k = 5; k < length; k += 37)
+                        bytes.replace(k, 2, "\r\n");
+                    bytes.replace(at, std::string(placed).size(), placed);
+                    bytes.resize(length);
+                    const Result expected = Model(bytes);
+                    bool ended = false;
+                    const std::size_t count = platform::DropCrBeforeLf(
+                        reinterpret_cast<unsigned char *>(bytes.data()), length, width, ended);
+                    ASSERT_EQ(bytes.substr(0, count), expected.bytes)
+                        << "width " << width << ", " << length << " bytes, "
+                        << testing::PrintToString(std::string(placed)) << " at " << at;
+                    ASSERT_EQ(ended, expected.ended) << "width " << width << ", " << length
+                                                     << " bytes, at " << at;
+                }
+            }
+        }
+    }
+}
+
+// The reader with buffers of every size around the register widths: what
+// it delivers, joined, is the model's answer for the whole file, whatever
+// falls on a buffer's end.
+TEST(TextMode, TheReaderDeliversTheModelsBytesWithAnyBufferSize)
+{
+    support::DefaultFileMode text(support::kTextMode);
+    support::TempDir dir;
+    const std::string path = dir / "text";
+    std::mt19937 random(41);
+    const std::string alphabet = "abcdefgh\r\n\r\n";
+    std::string bytes(5000, ' ');
+    for (char &c : bytes)
+        c = alphabet[random() % alphabet.size()];
+    for (std::size_t ctrlZ : {bytes.size(), std::size_t{4321}}) {
+        std::string file = bytes;
+        if (ctrlZ < file.size())
+            file[ctrlZ] = '\x1a';
+        ASSERT_TRUE(support::WriteFile(path, file));
+        const Result expected = Model(file);
+        for (unsigned int size : {1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 66u, 129u, 1000u}) {
+            platform::FileReader reader;
+            ASSERT_TRUE(platform::OpenFileReader(path.c_str(), reader));
+            std::string delivered;
+            std::vector<unsigned char> buffer(size);
+            int count;
+            while ((count = platform::ReadFileBlock(reader, buffer.data(), size)) > 0)
+                delivered.append(reinterpret_cast<const char *>(buffer.data()),
+                                 static_cast<std::size_t>(count));
+            EXPECT_EQ(count, 0) << "buffer of " << size;
+            EXPECT_TRUE(platform::CloseFileReader(reader));
+            ASSERT_EQ(delivered, expected.bytes) << "buffer of " << size << ", Ctrl-Z at " << ctrlZ;
         }
     }
 }

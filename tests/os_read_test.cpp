@@ -84,15 +84,30 @@ TEST(RuntimeRead, TheModeIsFixedWhenTheFileOpens)
         EXPECT_TRUE(platform::CloseFileReader(*reader));
 }
 
+// A missing name does not open; a directory either does not open
+// (Windows) or opens and answers its first read with kNoFile (Linux, which
+// can only tell it so without asking twice). Either way errno says why.
 TEST(RuntimeRead, WhatIsNoFileDoesNotOpen)
 {
     support::TempDir dir;
     const std::string missing = dir / "missing";
-    for (const std::string &path : {missing, std::string(""), dir.path()}) {
+    for (const std::string &path : {missing, std::string("")}) {
         platform::FileReader reader;
         errno = 0;
         EXPECT_FALSE(platform::OpenFileReader(path.c_str(), reader)) << "'" << path << "'";
         EXPECT_NE(errno, 0) << "'" << path << "'";
+    }
+    for (int mode : {support::kTextMode, support::kBinaryMode}) {
+        support::DefaultFileMode inMode(mode);
+        platform::FileReader reader;
+        errno = 0;
+        if (platform::OpenFileReader(dir.path().c_str(), reader)) {
+            unsigned char buffer[16];
+            EXPECT_EQ(platform::ReadFileBlock(reader, buffer, sizeof buffer), platform::kNoFile)
+                << "mode " << mode;
+            EXPECT_TRUE(platform::CloseFileReader(reader));
+        }
+        EXPECT_EQ(errno, EACCES) << "mode " << mode;
     }
 }
 

@@ -10,7 +10,7 @@ constinit std::atomic<Crc16Routine> chosen{nullptr};
 
 Crc16Routine Choose()
 {
-    const int width = Crc16FoldWidth();
+    const int width = Crc16FoldChosenWidth();
     for (const Crc16FoldRoute &route : Crc16FoldRoutes())
         if (route.width <= width)
             return route.update;

@@ -25,3 +25,6 @@ std::span<const Crc16FoldRoute> Crc16FoldRoutes();
 // The widest folding this process may use, or 0 when only the tables are
 // safe. Asks the processor and the system afresh on every call.
 int Crc16FoldWidth();
+// The width that Crc16UpdateFast chooses: the widest, but for a processor
+// that runs the widest slower than the one below it.
+int Crc16FoldChosenWidth();

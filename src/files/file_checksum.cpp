@@ -1,3 +1,5 @@
+#include <cerrno>
+
 #include "checksum/crc16.h"
 #include "morvex.h"
 #include "platform/os.h"
@@ -16,16 +18,19 @@ extern "C" int UTL_CALL UtlFileCRC(const char *path, unsigned short *checksum)
     platform::FileReader reader;
     if (!platform::OpenFileReader(path, reader))
         return 0;
-    *checksum = 0;
     unsigned char block[kBlockSize];
-    platform::FileSpan span;
-    while ((span = platform::NextFileSpan(reader, block, kBlockSize)).count > 0) {
-        std::uint16_t sum = Crc16UpdateFast(*checksum, span.bytes, span.count);
-        // A file cut short under the span hands those bytes out again as
-        // they are now, as a read racing the cut would have seen them.
-        if (platform::SpanKept(reader))
-            *checksum = sum;
+    int count = platform::ReadFileBlock(reader, block, kBlockSize);
+    // A directory that opened did not open as far as the caller can tell,
+    // so the variable stays as it was, and so does the errno it was given.
+    if (count == platform::kNoFile) {
+        const int error = errno;
+        platform::CloseFileReader(reader);
+        errno = error;
+        return 0;
     }
+    *checksum = 0;
+    for (; count > 0; count = platform::ReadFileBlock(reader, block, kBlockSize))
+        *checksum = Crc16UpdateFast(*checksum, block, count);
     bool closed = platform::CloseFileReader(reader);
-    return closed && span.count == 0;
+    return closed && count == 0;
 }

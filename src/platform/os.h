@@ -37,38 +37,18 @@ struct FileReader {
     bool text;
     bool ended;
     int pending;  // the byte read ahead, or -1
-    // Where a large regular file is handed out from a mapping of it, piece
-    // by piece (Linux): the offset where the piece in hand starts or the
-    // next one will, the size that fstat showed (0 while the reader reads),
-    // the piece, its length, how much of it is used up, and its guard.
-    struct Mapping {
-        std::int64_t next;
-        std::int64_t end;
-        const unsigned char *piece;
-        std::size_t length;
-        std::size_t used;
-        int guard;
-    } mapping;
 };
 
 // Opens a file read-only in the default mode; false, with errno set, when
-// it does not open. A directory does not open.
+// it does not open. What is not a file may open on Linux, where only a
+// read tells a directory: its first read answers kNoFile.
 bool OpenFileReader(const char *path, FileReader &reader);
 // Up to size bytes as the mode delivers them: their count, 0 at the end of
-// the data, -1 with errno set on an error.
+// the data, -1 with errno set on an error, or kNoFile with errno EACCES
+// when what opened turns out to be a directory, which Windows does not open:
+// to the caller that is a file that did not open.
 int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size);
-// The next bytes as the mode delivers them, either in buffer (size bytes)
-// or where the system has mapped the file: count as ReadFileBlock gives it.
-struct FileSpan {
-    const unsigned char *bytes;
-    int count;
-};
-FileSpan NextFileSpan(FileReader &reader, unsigned char *buffer, unsigned int size);
-// Asked once the caller is done with the span handed out last. False when
-// the file was cut short under it meanwhile: what the caller made of the
-// span is void, and the next span starts where this one did, with the
-// bytes the file holds now.
-bool SpanKept(FileReader &reader);
+constexpr int kNoFile = -2;
 // False, with errno set, when the close fails.
 bool CloseFileReader(FileReader &reader);
 
@@ -116,14 +96,22 @@ std::optional<CalendarTime> LocalCalendarTime(std::int32_t time);
 // The vector instructions this process may run: what the processor has and
 // the system saves the registers of on a task switch. vpclmul256 is the
 // carry-less multiply on 256-bit registers; avx2 includes the POPCNT that
-// every processor with AVX2 has; pmull is the 64-bit carry-less multiply of
-// arm64. A processor without fast paths has none of them.
+// every processor with AVX2 has; vpclmul512 is the carry-less multiply on
+// 512-bit registers with AVX-512 itself (the ZMM and opmask state saved);
+// vbmi2 is the byte compress of AVX-512 (VBMI2 with BW) on those registers;
+// pmull is the 64-bit carry-less multiply of arm64. zmmLowersClock marks
+// a processor known to run slower for a while after 512-bit work, where a
+// routine that has a 256-bit form should take it. A processor without fast
+// paths has none of them.
 struct VectorFeatures {
     bool sse2;
     bool pclmul;
     bool avx2;
     bool vpclmul256;
     bool pmull;
+    bool vpclmul512;
+    bool vbmi2;
+    bool zmmLowersClock;
 };
 
 VectorFeatures UsableVectorFeatures();

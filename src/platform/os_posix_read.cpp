@@ -85,7 +85,8 @@ int ReadText(platform::FileReader &reader, unsigned char *buffer, std::size_t si
 
 namespace platform {
 
-// A named FIFO waits here for its writer, as every reader of one does.
+// A named FIFO waits here for its writer, as every reader of one does. A
+// directory opens too, and costs no question here: its first read tells.
 bool OpenFileReader(const char *path, FileReader &reader)
 {
     char posix[kPosixPathSize];
@@ -94,20 +95,7 @@ bool OpenFileReader(const char *path, FileReader &reader)
     int fd = ::open(posix, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
-    // An empty read is the cheapest question the kernel answers for a
-    // directory (EISDIR); a file answers 0. Windows does not open one.
-    // Any other failure keeps its own errno.
-    unsigned char probe;
-    if (::read(fd, &probe, 0) < 0) {
-        if (errno == EISDIR)
-            errno = EACCES;
-        int error = errno;
-        ::close(fd);
-        errno = error;
-        return false;
-    }
-    reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1,
-                        {0, 0, nullptr, 0, 0, -1}};
+    reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1};
     return true;
 }
 
@@ -116,9 +104,20 @@ int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
     std::size_t wanted = size > INT_MAX ? INT_MAX : size;
     if (wanted == 0 || reader.ended)
         return 0;
-    if (!reader.text)
-        return static_cast<int>(ReadSome(reader.descriptor, buffer, wanted));
-    return ReadText(reader, buffer, wanted);
+    const int count = reader.text ? ReadText(reader, buffer, wanted)
+                                  : static_cast<int>(ReadSome(reader.descriptor, buffer, wanted));
+    // Only a directory answers a read so; the Windows runtime does not
+    // open one, and says EACCES.
+    if (count < 0 && errno == EISDIR) {
+        errno = EACCES;
+        return kNoFile;
+    }
+    return count;
+}
+
+bool CloseFileReader(FileReader &reader)
+{
+    return ::close(reader.descriptor) == 0;
 }
 
 int SetDefaultFileMode(int mode)

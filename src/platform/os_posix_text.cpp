@@ -23,24 +23,18 @@ std::size_t DropCrBeforeLfPlain(const unsigned char *p, std::size_t from, std::s
     return written;
 }
 
-std::size_t CopyDroppingCrBeforeLf(const unsigned char *p, std::size_t n, unsigned char *out,
-                                   int registerWidth, bool &endedByCtrlZ)
+std::size_t DropCrBeforeLf(unsigned char *p, std::size_t n, int registerWidth, bool &endedByCtrlZ)
 {
     // The data ends at the first Ctrl-Z, and a CR just before it has no
     // partner. The register loops stop short of the piece that holds one,
     // so that only the rest of the block is searched for it.
     std::size_t i = 0;
-    std::size_t written = DropCrBeforeLfInRegisters(p, i, n, out, registerWidth, 0);
+    std::size_t written = DropCrBeforeLfInRegisters(p, i, n, p, registerWidth, 0);
     const void *ctrlZ = std::memchr(p + i, kCtrlZ, n - i);
     endedByCtrlZ = ctrlZ != nullptr;
     if (endedByCtrlZ)
         n = static_cast<std::size_t>(static_cast<const unsigned char *>(ctrlZ) - p);
-    return DropCrBeforeLfPlain(p, i, n, n, out, written);
-}
-
-std::size_t DropCrBeforeLf(unsigned char *p, std::size_t n, int registerWidth, bool &endedByCtrlZ)
-{
-    return CopyDroppingCrBeforeLf(p, n, p, registerWidth, endedByCtrlZ);
+    return DropCrBeforeLfPlain(p, i, n, n, p, written);
 }
 
 }  // namespace platform

@@ -30,25 +30,13 @@ bool OpenFileReader(const char *path, FileReader &reader)
         systemCalls._open(path, _O_RDONLY | libraryMode.load(std::memory_order_relaxed));
     if (descriptor < 0)
         return false;
-    reader = FileReader{descriptor, false, false, -1, {}};
+    reader = FileReader{descriptor, false, false, -1};
     return true;
 }
 
 int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
 {
     return systemCalls._read(reader.descriptor, buffer, size);
-}
-
-// Every span is a read into the caller's buffer, which nothing can take
-// away from under it.
-FileSpan NextFileSpan(FileReader &reader, unsigned char *buffer, unsigned int size)
-{
-    return FileSpan{buffer, ReadFileBlock(reader, buffer, size)};
-}
-
-bool SpanKept(FileReader &)
-{
-    return true;
 }
 
 bool CloseFileReader(FileReader &reader)

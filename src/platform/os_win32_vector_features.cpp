@@ -12,7 +12,8 @@ using win32::systemCalls;
 
 VectorFeatures UsableVectorFeatures()
 {
-    bool xmmSaved = false, ymmSaved = false;
+    bool xmmSaved = false;
+    DWORD64 enabled = 0;
     HMODULE kernel = systemCalls.LoadLibraryA("KERNEL32.DLL");
     if (kernel != nullptr) {
         auto isPresent = reinterpret_cast<win32::IsProcessorFeaturePresentProc>(
@@ -20,7 +21,8 @@ VectorFeatures UsableVectorFeatures()
         auto xstate = reinterpret_cast<win32::GetEnabledXStateFeaturesProc>(
             reinterpret_cast<void *>(systemCalls.GetProcAddress(kernel, "GetEnabledXStateFeatures")));
         xmmSaved = isPresent != nullptr && isPresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0;
-        ymmSaved = xmmSaved && xstate != nullptr && (xstate() & XSTATE_MASK_AVX) != 0;
+        if (xmmSaved && xstate != nullptr)
+            enabled = xstate();
         systemCalls.FreeLibrary(kernel);
     }
     // A system that saves the vector state runs on a processor that has the
@@ -28,7 +30,10 @@ VectorFeatures UsableVectorFeatures()
     if (!xmmSaved)
         return VectorFeatures{};
     const x86::Instructions has = x86::ProcessorInstructions();
-    return x86::FeaturesOf(has, ymmSaved && has.avx && has.osxsave);
+    const bool extended = has.avx && has.osxsave;
+    return x86::FeaturesOf(
+        has, {.ymm = extended && (enabled & XSTATE_MASK_AVX) != 0,
+              .zmm = extended && (enabled & XSTATE_MASK_AVX512) == XSTATE_MASK_AVX512});
 }
 
 }  // namespace platform

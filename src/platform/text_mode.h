@@ -6,8 +6,9 @@
 namespace platform {
 
 // The widest registers, in bytes, that the translation may use here: on
-// x86-64 32 where the processor has AVX2 and the system saves its
-// registers, else 16; 0 on a processor without register loops.
+// x86-64 64 where the processor has the byte compress of AVX-512 (VBMI2)
+// and the system saves its registers, 32 where it has AVX2, else 16; 0 on a
+// processor without register loops.
 int TextModeWidth();
 
 // Turns each CR LF within bytes[0..count) into LF, in place, up to the
@@ -17,11 +18,6 @@ int TextModeWidth();
 // byte stays: its partner, if any, is in the next block.
 std::size_t DropCrBeforeLf(unsigned char *bytes, std::size_t count, int width,
                            bool &endedByCtrlZ);
-// The same from bytes into out, which holds count bytes and is either bytes
-// itself or lies apart from it: where the file is mapped, the translation
-// takes the place of the read's copy.
-std::size_t CopyDroppingCrBeforeLf(const unsigned char *bytes, std::size_t count,
-                                   unsigned char *out, int width, bool &endedByCtrlZ);
 
 // The two halves of the translation. The plain loop over bytes[from..to) of
 // a block of count bytes, writing to out from written on; and this

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Linux library: soname libmorvex.so.1, only Utl symbols defined in its
-# dynamic symbol table, never unloaded (it may hold the SIGBUS handler in
-# force), full RELRO, a non-executable stack, the stack
+# dynamic symbol table, no signal handler of its own (nothing process-wide
+# is taken from the program), full RELRO, a non-executable stack, the stack
 # protector, and _FORTIFY_SOURCE: no unchecked sprintf family call (every
 # buffer the library formats into has a size the compiler knows), and, given
 # an object compiled with the library's flags that copies into a buffer of
@@ -17,7 +17,8 @@ others=$(nm -D --defined-only "$lib" | awk '$3 !~ /^Utl/ && $3 != "MORVEX_1" {pr
 [ -z "$others" ] || { echo "symbols besides Utl*: $others"; fail=1; }
 count=$(nm -D --defined-only "$lib" | awk '$3 ~ /^Utl/' | wc -l)
 [ "$count" -gt 0 ] || { echo "no Utl symbol exported"; fail=1; }
-readelf -d "$lib" | grep -q 'FLAGS_1.*NODELETE' || { echo "dlclose may unload it"; fail=1; }
+handlers=$(nm -D --undefined-only "$lib" | awk '$2 ~ /^(sigaction|signal|sigset|bsd_signal|__sysv_signal)(@|$)/ {print $2}')
+[ -z "$handlers" ] || { echo "installs a signal handler: $handlers"; fail=1; }
 readelf -l "$lib" | grep -q GNU_RELRO || { echo "no RELRO segment"; fail=1; }
 readelf -d "$lib" | grep -q 'BIND_NOW\|FLAGS.*NOW' || { echo "not bound at load (partial RELRO)"; fail=1; }
 readelf -lW "$lib" | grep -q GNU_STACK || { echo "no GNU_STACK header (stack executable by default)"; fail=1; }

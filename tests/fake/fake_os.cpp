@@ -48,19 +48,6 @@ int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
     return fake::os.ReadFileBlock ? fake::os.ReadFileBlock(reader, buffer, size) : -1;
 }
 
-// Unscripted, a span is a read into the caller's buffer that stays put.
-FileSpan NextFileSpan(FileReader &reader, unsigned char *buffer, unsigned int size)
-{
-    if (fake::os.NextFileSpan)
-        return fake::os.NextFileSpan(reader, buffer, size);
-    return FileSpan{buffer, ReadFileBlock(reader, buffer, size)};
-}
-
-bool SpanKept(FileReader &reader)
-{
-    return fake::os.SpanKept ? fake::os.SpanKept(reader) : true;
-}
-
 bool CloseFileReader(FileReader &reader)
 {
     return fake::os.CloseFileReader ? fake::os.CloseFileReader(reader) : false;

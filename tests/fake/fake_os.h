@@ -17,9 +17,6 @@ struct Os {
     std::function<bool(int)> DriveHasCurrentDirectory;
     std::function<bool(const char *, platform::FileReader &)> OpenFileReader;
     std::function<int(platform::FileReader &, unsigned char *, unsigned int)> ReadFileBlock;
-    std::function<platform::FileSpan(platform::FileReader &, unsigned char *, unsigned int)>
-        NextFileSpan;
-    std::function<bool(platform::FileReader &)> SpanKept;
     std::function<bool(platform::FileReader &)> CloseFileReader;
     std::function<int(int)> SetDefaultFileMode;
     std::function<bool(const char *, const char *)> CopyFileReplacing;

@@ -3,6 +3,7 @@
 // mode, which passes only the two modes on.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ void Install(const Script &script, Calls &calls, const unsigned short *variable)
     fake::Reset();
     fake::os.OpenFileReader = [&calls](const char *path, platform::FileReader &reader) {
         calls.opened.push_back(path);
-        reader = platform::FileReader{kDescriptor, true, false, -1, {}};
+        reader = platform::FileReader{kDescriptor, true, false, -1};
         return true;
     };
     fake::os.ReadFileBlock = [&script, &calls, variable](platform::FileReader &reader,
@@ -85,8 +86,9 @@ TEST(FileCRCFake, ReadAndCloseFailuresKeepTheChecksumOfWhatWasRead)
         Install(c.script, calls, &checksum);
         EXPECT_EQ(UtlFileCRC("some\\file.txt", &checksum), c.result) << c.what;
 
+        // The variable is set to 0 once the first read has shown a file.
         std::uint16_t expected = 0;
-        std::vector<unsigned short> seen{0};
+        std::vector<unsigned short> seen{0xDEAD};
         for (std::size_t i = 0; i < c.blocksCounted; ++i) {
             std::vector<unsigned char> bytes = Block(i, c.script.reads[i]);
             expected = Crc16Update(expected, bytes.data(), static_cast<std::int32_t>(bytes.size()));
@@ -128,32 +130,33 @@ TEST(FileCRCFake, NothingIsTouchedWhenTheFileDoesNotOpenOrAnArgumentIsNull)
     EXPECT_EQ(reads + closes, 0);
 }
 
-// A span that the platform takes back (the file was cut short under it)
-// counts for nothing; the bytes handed out again in its place count.
-TEST(FileCRCFake, ASpanTakenBackDoesNotCount)
+// Linux opens a directory, and only its first read tells: to the caller it
+// is a file that did not open.
+TEST(FileCRCFake, ADirectoryToldByItsFirstReadLeavesTheChecksumAlone)
 {
-    const std::string spans[] = {"first", "cut short", "as it is now"};
-    const bool kept[] = {true, false, true};
-    std::size_t handed = 0, asked = 0;
+    int reads = 0, closes = 0;
     fake::Reset();
     fake::os.OpenFileReader = [](const char *, platform::FileReader &reader) {
-        reader = platform::FileReader{kDescriptor, false, false, -1, {}};
+        reader = platform::FileReader{kDescriptor, true, false, -1};
         return true;
     };
-    fake::os.NextFileSpan = [&](platform::FileReader &, unsigned char *, unsigned int) {
-        if (handed == std::size(spans))
-            return platform::FileSpan{nullptr, 0};
-        const std::string &span = spans[handed++];
-        return platform::FileSpan{reinterpret_cast<const unsigned char *>(span.data()),
-                                  static_cast<int>(span.size())};
+    fake::os.ReadFileBlock = [&reads](platform::FileReader &, unsigned char *, unsigned int) {
+        ++reads;
+        errno = EACCES;
+        return platform::kNoFile;
     };
-    fake::os.SpanKept = [&](platform::FileReader &) { return kept[asked++]; };
-    fake::os.CloseFileReader = [](platform::FileReader &) { return true; };
-    unsigned short checksum = 0xDEAD;
-    EXPECT_EQ(UtlFileCRC("file", &checksum), 1);
-    const std::string counted = spans[0] + spans[2];
-    EXPECT_EQ(checksum, Crc16Update(0, counted.data(), static_cast<std::int32_t>(counted.size())));
-    EXPECT_EQ(asked, std::size(spans)) << "asked after every span";
+    fake::os.CloseFileReader = [&closes](platform::FileReader &) {
+        ++closes;
+        errno = EBADF;
+        return true;
+    };
+    unsigned short checksum = 0xABCD;
+    errno = 0;
+    EXPECT_EQ(UtlFileCRC("a directory", &checksum), 0);
+    EXPECT_EQ(checksum, 0xABCD);
+    EXPECT_EQ(errno, EACCES) << "the error of the read, not of the close";
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(closes, 1) << "what opened is closed";
     fake::Reset();
 }
 

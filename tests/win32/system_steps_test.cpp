@@ -124,6 +124,17 @@ DWORD64 WINAPI AvxState()
     return 3 | XSTATE_MASK_AVX;
 }
 
+DWORD64 WINAPI Avx512State()
+{
+    return 3 | XSTATE_MASK_AVX | XSTATE_MASK_AVX512;
+}
+
+// The opmask registers saved, the upper halves of the ZMM registers not.
+DWORD64 WINAPI PartOfAvx512State()
+{
+    return 3 | XSTATE_MASK_AVX | XSTATE_MASK_AVX512 & ~(1ull << XSTATE_AVX512_ZMM_H);
+}
+
 HMODULE WINAPI ScriptedLoad(LPCSTR name)
 {
     loaded.push_back(name);
@@ -154,17 +165,21 @@ TEST(Win32SystemSteps, VectorFeaturesNeedTheSystemsWordByName)
     const auto absent = support::AsEntryPoint(FeatureAbsent);
     const auto avx = support::AsEntryPoint(AvxState);
     const auto legacy = support::AsEntryPoint(LegacyStateOnly);
+    const auto avx512 = support::AsEntryPoint(Avx512State);
+    const auto partOf512 = support::AsEntryPoint(PartOfAvx512State);
     struct Case {
         const char *what;
         Queries queries;
-        bool xmm, ymm;  // what the system confirms it saves
+        bool xmm, ymm, zmm;  // what the system confirms it saves
     } cases[] = {
-        {"no kernel library", {false, nullptr, nullptr}, false, false},
-        {"no feature query", {true, nullptr, avx}, false, false},
-        {"SSE2 not enabled", {true, absent, avx}, false, false},
-        {"no state query", {true, present, nullptr}, true, false},
-        {"AVX state not saved", {true, present, legacy}, true, false},
-        {"everything confirmed", {true, present, avx}, true, true},
+        {"no kernel library", {false, nullptr, nullptr}, false, false, false},
+        {"no feature query", {true, nullptr, avx512}, false, false, false},
+        {"SSE2 not enabled", {true, absent, avx512}, false, false, false},
+        {"no state query", {true, present, nullptr}, true, false, false},
+        {"AVX state not saved", {true, present, legacy}, true, false, false},
+        {"AVX-512 state not saved", {true, present, avx}, true, true, false},
+        {"part of the AVX-512 state saved", {true, present, partOf512}, true, true, false},
+        {"everything confirmed", {true, present, avx512}, true, true, true},
     };
     const platform::x86::Instructions has = platform::x86::ProcessorInstructions();
     Replaced<decltype(systemCalls.LoadLibraryA)> load{systemCalls.LoadLibraryA, ScriptedLoad};
@@ -181,6 +196,9 @@ TEST(Win32SystemSteps, VectorFeaturesNeedTheSystemsWordByName)
         EXPECT_EQ(usable.pclmul, c.xmm && has.pclmul) << c.what;
         EXPECT_EQ(usable.avx2, ymm && has.avx2 && has.popcnt) << c.what;
         EXPECT_EQ(usable.vpclmul256, ymm && has.vpclmulqdq) << c.what;
+        const bool zmm = ymm && c.zmm && has.avx512f;
+        EXPECT_EQ(usable.vpclmul512, zmm && has.vpclmulqdq) << c.what;
+        EXPECT_EQ(usable.vbmi2, zmm && has.avx512bw && has.avx512vbmi2 && has.popcnt) << c.what;
         EXPECT_EQ(loaded, std::vector<std::string>{"KERNEL32.DLL"}) << c.what;
         EXPECT_EQ(freed, c.queries.library ? 1 : 0) << c.what;
         std::sort(lookedUp.begin(), lookedUp.end());

@@ -30,11 +30,15 @@ platform::VectorFeatures ReportedByTheProcessor()
     if (!__get_cpuid_count(7, 0, &eax, &ebx7, &ecx7, &edx7))
         ebx7 = ecx7 = 0;
     const bool ymm = (ecx1 & bit_AVX) && (ecx1 & bit_OSXSAVE) && (Xcr0() & 6) == 6;
+    const bool zmm = ymm && (Xcr0() & 0xE0) == 0xE0 && (ebx7 & bit_AVX512F);
     return {.sse2 = (edx1 & bit_SSE2) != 0,
             .pclmul = (ecx1 & bit_PCLMUL) != 0,
             .avx2 = ymm && (ebx7 & bit_AVX2) && (ecx1 & bit_POPCNT),
             .vpclmul256 = ymm && (ecx7 & bit_VPCLMULQDQ),
-            .pmull = false};
+            .pmull = false,
+            .vpclmul512 = zmm && (ecx7 & bit_VPCLMULQDQ),
+            .vbmi2 = zmm && (ebx7 & bit_AVX512BW) && (ecx7 & bit_AVX512VBMI2) && (ecx1 & bit_POPCNT),
+            .zmmLowersClock = false};
 }
 
 TEST(VectorFeatures, TheDetectorReportsWhatTheProcessorAndSystemAllow)
@@ -45,16 +49,18 @@ TEST(VectorFeatures, TheDetectorReportsWhatTheProcessorAndSystemAllow)
     EXPECT_EQ(usable.pclmul, expected.pclmul);
     EXPECT_EQ(usable.avx2, expected.avx2);
     EXPECT_EQ(usable.vpclmul256, expected.vpclmul256);
+    EXPECT_EQ(usable.vpclmul512, expected.vpclmul512);
+    EXPECT_EQ(usable.vbmi2, expected.vbmi2);
 
     int width = 0;
     if (expected.sse2 && expected.pclmul)
-        width = expected.avx2 && expected.vpclmul256 ? 256 : 128;
+        width = expected.avx2 && expected.vpclmul256 ? expected.vpclmul512 ? 512 : 256 : 128;
     EXPECT_EQ(Crc16FoldWidth(), width) << "the checksum's fast-path tests run up to this width";
     const std::size_t spanRoutes = !expected.sse2 ? 1 : expected.avx2 ? 3 : 2;
     EXPECT_EQ(platform::UsableSpanRoutes().size(), spanRoutes) << "the byte-span tests run these routes";
 #if !defined(_WIN32)
     // The Windows runtime translates text mode itself.
-    EXPECT_EQ(platform::TextModeWidth(), expected.avx2 ? 32 : 16)
+    EXPECT_EQ(platform::TextModeWidth(), expected.vbmi2 ? 64 : expected.avx2 ? 32 : 16)
         << "the text-mode tests run up to this width";
 #endif
 }

@@ -20,3 +20,8 @@ int Crc16FoldWidth()
 {
     return platform::UsableVectorFeatures().pmull ? 128 : 0;
 }
+
+int Crc16FoldChosenWidth()
+{
+    return Crc16FoldWidth();
+}

@@ -11,3 +11,8 @@ int Crc16FoldWidth()
 {
     return 0;
 }
+
+int Crc16FoldChosenWidth()
+{
+    return Crc16FoldWidth();
+}

@@ -1,5 +1,5 @@
 // Folding the CRC-16 with carry-less multiplication on x86, shared by the
-// 128-bit and the 256-bit routine.
+// 128-, 256- and 512-bit routines.
 #pragma once
 
 #include <immintrin.h>
@@ -14,6 +14,9 @@ std::uint16_t Crc16UpdateFold128(std::uint16_t crc, const void *bytes, std::int3
 
 // The same on 256-bit registers (VPCLMULQDQ with AVX2).
 std::uint16_t Crc16UpdateFold256(std::uint16_t crc, const void *bytes, std::int32_t count);
+
+// The same on 512-bit registers (VPCLMULQDQ with AVX-512).
+std::uint16_t Crc16UpdateFold512(std::uint16_t crc, const void *bytes, std::int32_t count);
 
 // The pair of multipliers that moves a whole lane by Distance bits: the
 // half of higher degree travels 64 bits more.

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr Crc16FoldRoute kRoutes[] = {
+    {"fold512", Crc16UpdateFold512, 512},
     {"fold256", Crc16UpdateFold256, 256},
     {"fold128", Crc16UpdateFold128, 128},
 };
@@ -21,5 +22,16 @@ int Crc16FoldWidth()
     const platform::VectorFeatures usable = platform::UsableVectorFeatures();
     if (!usable.sse2 || !usable.pclmul)
         return 0;
-    return usable.avx2 && usable.vpclmul256 ? 256 : 128;
+    if (usable.avx2 && usable.vpclmul256)
+        return usable.vpclmul512 ? 512 : 256;
+    return 128;
+}
+
+// Where the 512-bit work lowers the clock, the 256-bit fold keeps the rest
+// of the program at speed for a loss the fold itself hardly sees; elsewhere
+// the 512-bit fold is the faster (bench/README.md, "File checksum").
+int Crc16FoldChosenWidth()
+{
+    const int width = Crc16FoldWidth();
+    return width == 512 && platform::UsableVectorFeatures().zmmLowersClock ? 256 : width;
 }

@@ -1,10 +1,10 @@
-// Text mode's CR LF translation on x86, 32 or 16 bytes at a time. Each piece
-// is compacted in a register and stored whole where the output has got to;
-// in place, the output never runs ahead of the input, so a store only
-// covers bytes that are already loaded; apart, the output holds as many
-// bytes as the input. Blending the piece with itself shifted by one
-// and two bytes takes out up to two CRs (one with 16 bytes) without a
-// branch; a piece with more goes byte by byte.
+// Text mode's CR LF translation on x86, 64, 32 or 16 bytes at a time. Each
+// piece is compacted in a register and stored whole where the output has
+// got to; the output never runs ahead of the input, so a store only covers
+// bytes that are already loaded. With AVX-512 the byte compress takes out
+// every CR of a pair at once. Without it, blending the piece with itself
+// shifted by one and two bytes takes out up to two CRs (one with 16 bytes)
+// without a branch; a piece with more goes byte by byte.
 #include <immintrin.h>
 
 #include <atomic>
@@ -40,6 +40,30 @@ constexpr KeepMasks<32> kKeep32 = MakeKeepMasks<32>();
 
 // Worked out on first use; threads that race here all find the same.
 constinit std::atomic<int> width{0};
+
+#define MORVEX_COMPRESS "avx512f,avx512bw,avx512vbmi2,popcnt"
+
+// A CR whose next byte is an LF goes; a Ctrl-Z ends the register loops.
+__attribute__((target(MORVEX_COMPRESS))) std::size_t Drop64(const unsigned char *p,
+                                                            std::size_t &reached, std::size_t n,
+                                                            unsigned char *to, std::size_t out)
+{
+    const __m512i cr = _mm512_set1_epi8(static_cast<char>(kCr));
+    const __m512i lf = _mm512_set1_epi8(static_cast<char>(kLf));
+    const __m512i ctrlZ = _mm512_set1_epi8(static_cast<char>(kCtrlZ));
+    std::size_t i = reached;
+    for (; i + 65 <= n; i += 64) {
+        const __m512i bytes = _mm512_loadu_si512(p + i);
+        if (_mm512_cmpeq_epi8_mask(bytes, ctrlZ) != 0)
+            break;
+        const __mmask64 pairs = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(bytes, cr),
+                                                            _mm512_loadu_si512(p + i + 1), lf);
+        _mm512_storeu_si512(to + out, _mm512_maskz_compress_epi8(~pairs, bytes));
+        out += 64 - static_cast<std::size_t>(__builtin_popcountll(pairs));
+    }
+    reached = i;
+    return out;
+}
 
 __attribute__((target("avx2"))) __m256i Load32(const unsigned char *p)
 {
@@ -119,7 +143,8 @@ int TextModeWidth()
 {
     int known = width.load(std::memory_order_relaxed);
     if (known == 0) {
-        known = UsableVectorFeatures().avx2 ? 32 : 16;
+        const VectorFeatures usable = UsableVectorFeatures();
+        known = usable.vbmi2 ? 64 : usable.avx2 ? 32 : 16;
         width.store(known, std::memory_order_relaxed);
     }
     return known;
@@ -128,7 +153,9 @@ int TextModeWidth()
 std::size_t DropCrBeforeLfInRegisters(const unsigned char *p, std::size_t &reached, std::size_t n,
                                       unsigned char *to, int registerWidth, std::size_t out)
 {
-    if (registerWidth == 32)
+    if (registerWidth == 64)
+        out = Drop64(p, reached, n, to, out);
+    if (registerWidth >= 32)
         out = Drop32(p, reached, n, to, out);
     if (registerWidth >= 16)
         out = Drop16(p, reached, n, to, out);

@@ -5,6 +5,38 @@
 
 namespace platform::x86 {
 
+namespace {
+
+// The Intel processors that lower their clock for a while after 512-bit
+// work, as the Linux kernel lists them for its own CRC and cipher code
+// (family 6: Skylake-X and its successors on that model, Ice Lake in its
+// server, desktop, mobile and inference forms, Tiger Lake). Rocket Lake,
+// Sapphire Rapids and later, and AMD's processors (Zen 4 onward) are not
+// among them: on those the 512-bit routines run at full clock.
+constexpr unsigned int kZmmLowersClock[] = {0x55, 0x6A, 0x6C, 0x7D, 0x7E, 0x9D, 0x8C, 0x8D};
+
+bool IsIntel()
+{
+    unsigned int eax, ebx, ecx, edx;
+    // "GenuineIntel" in ebx, edx, ecx.
+    return __get_cpuid(0, &eax, &ebx, &ecx, &edx) && ebx == 0x756E6547 && edx == 0x49656E69 &&
+           ecx == 0x6C65746E;
+}
+
+bool LowersClockForZmm(unsigned int signature)
+{
+    const unsigned int family = signature >> 8 & 0xF;
+    const unsigned int model = (signature >> 4 & 0xF) | (signature >> 12 & 0xF0);
+    if (family != 6 || !IsIntel())
+        return false;
+    for (unsigned int listed : kZmmLowersClock)
+        if (model == listed)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 Instructions ProcessorInstructions()
 {
     Instructions found{};
@@ -16,9 +48,13 @@ Instructions ProcessorInstructions()
     found.avx = (ecx & bit_AVX) != 0;
     found.popcnt = (ecx & bit_POPCNT) != 0;
     found.osxsave = (ecx & bit_OSXSAVE) != 0;
+    found.zmmLowersClock = LowersClockForZmm(eax);
     if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) {
         found.avx2 = (ebx & bit_AVX2) != 0;
         found.vpclmulqdq = (ecx & bit_VPCLMULQDQ) != 0;
+        found.avx512f = (ebx & bit_AVX512F) != 0;
+        found.avx512bw = (ebx & bit_AVX512BW) != 0;
+        found.avx512vbmi2 = (ecx & bit_AVX512VBMI2) != 0;
     }
     return found;
 }
@@ -28,13 +64,17 @@ __attribute__((target("xsave"))) std::uint64_t EnabledStateComponents()
     return _xgetbv(0);
 }
 
-VectorFeatures FeaturesOf(const Instructions &has, bool ymmSaved)
+VectorFeatures FeaturesOf(const Instructions &has, SavedRegisters saved)
 {
+    const bool zmm = saved.ymm && saved.zmm && has.avx512f;
     return VectorFeatures{.sse2 = has.sse2,
                           .pclmul = has.pclmul,
-                          .avx2 = ymmSaved && has.avx2 && has.popcnt,
-                          .vpclmul256 = ymmSaved && has.vpclmulqdq,
-                          .pmull = false};
+                          .avx2 = saved.ymm && has.avx2 && has.popcnt,
+                          .vpclmul256 = saved.ymm && has.vpclmulqdq,
+                          .pmull = false,
+                          .vpclmul512 = zmm && has.vpclmulqdq,
+                          .vbmi2 = zmm && has.avx512bw && has.avx512vbmi2 && has.popcnt,
+                          .zmmLowersClock = has.zmmLowersClock};
 }
 
 }  // namespace platform::x86

@@ -16,7 +16,11 @@ struct Instructions {
     bool avx2;
     bool popcnt;
     bool vpclmulqdq;
-    bool osxsave;  // the system manages the extended state: XCR0 can be read
+    bool avx512f;
+    bool avx512bw;
+    bool avx512vbmi2;
+    bool osxsave;         // the system manages the extended state: XCR0 can be read
+    bool zmmLowersClock;  // one of the processors named in processor.cpp
 };
 
 Instructions ProcessorInstructions();
@@ -25,11 +29,19 @@ Instructions ProcessorInstructions();
 // osxsave is set.
 std::uint64_t EnabledStateComponents();
 
-// The features a processor with these instructions offers, given whether
-// the system saves its 256-bit registers.
-VectorFeatures FeaturesOf(const Instructions &has, bool ymmSaved);
+// Which register files the system saves on a task switch.
+struct SavedRegisters {
+    bool ymm;  // the 256-bit registers
+    bool zmm;  // the 512-bit registers and the opmask registers
+};
+
+// The features a processor with these instructions offers, given the
+// registers that the system saves.
+VectorFeatures FeaturesOf(const Instructions &has, SavedRegisters saved);
 
 constexpr std::uint64_t kSseState = 2;
 constexpr std::uint64_t kAvxState = 4;
+// The opmask registers, the upper halves of ZMM0-15, and ZMM16-31.
+constexpr std::uint64_t kAvx512State = 0xE0;
 
 }  // namespace platform::x86

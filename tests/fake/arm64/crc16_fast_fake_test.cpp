@@ -13,9 +13,9 @@ TEST(Crc16FastFake, FoldsWithPmullOnlyWhereThePlatformAllows)
         platform::VectorFeatures usable;
         int width;
     } cases[] = {
-        {{false, false, false, false, false}, 0},
-        {{true, true, true, true, false}, 0},  // x86's features mean nothing here
-        {{false, false, false, false, true}, 128},
+        {{false, false, false, false, false, false, false, false}, 0},
+        {{true, true, true, true, false, true, true, false}, 0},  // x86's features mean nothing here
+        {{false, false, false, false, true, false, false, false}, 128},
     };
     for (const Case &c : cases) {
         fake::Reset();

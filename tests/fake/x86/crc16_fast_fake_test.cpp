@@ -2,6 +2,8 @@
 // platform reports usable, whatever the processor itself offers.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "checksum/crc16_fast.h"
 #include "fake/fake_os.h"
 
@@ -9,18 +11,23 @@ namespace {
 
 TEST(Crc16FastFake, FoldsOnlyWithWhatThePlatformAllows)
 {
+    // sse2, pclmul, avx2, vpclmul256, pmull, vpclmul512, vbmi2, zmmLowersClock
     struct Case {
         platform::VectorFeatures usable;
-        int width;
+        int width, chosen;
     } cases[] = {
-        {{false, false, false, false, false}, 0},
-        {{true, false, true, true, false}, 0},   // no carry-less multiply at all
-        {{false, true, true, true, false}, 0},   // no 128-bit registers
-        {{true, true, false, false, false}, 128},
-        {{true, true, true, false, false}, 128},  // AVX2 without the 256-bit multiply
-        {{true, true, false, true, false}, 128},  // the 256-bit multiply without AVX2
-        {{true, true, true, true, false}, 256},
-        {{false, false, false, false, true}, 0},  // arm64's multiply means nothing here
+        {{false, false, false, false, false, false, false, false}, 0, 0},
+        {{true, false, true, true, false, true, true, false}, 0, 0},   // no carry-less multiply at all
+        {{false, true, true, true, false, true, true, false}, 0, 0},   // no 128-bit registers
+        {{true, true, false, false, false, false, false, false}, 128, 128},
+        {{true, true, true, false, false, false, false, false}, 128, 128},  // AVX2 without the 256-bit multiply
+        {{true, true, false, true, false, false, false, false}, 128, 128},  // the 256-bit multiply without AVX2
+        {{true, true, true, true, false, false, false, false}, 256, 256},
+        {{true, true, true, true, false, false, false, true}, 256, 256},
+        {{true, true, true, true, false, true, false, false}, 512, 512},
+        {{true, true, true, true, false, true, true, true}, 512, 256},  // slower after 512-bit work
+        {{true, true, false, false, false, true, false, false}, 128, 128},  // no 256-bit fold to stand on
+        {{false, false, false, false, true, false, false, false}, 0, 0},  // arm64's multiply means nothing here
     };
     for (const Case &c : cases) {
         fake::Reset();
@@ -30,10 +37,13 @@ TEST(Crc16FastFake, FoldsOnlyWithWhatThePlatformAllows)
             return c.usable;
         };
         const platform::VectorFeatures &u = c.usable;
-        EXPECT_EQ(Crc16FoldWidth(), c.width)
-            << "sse2 " << u.sse2 << " pclmul " << u.pclmul << " avx2 " << u.avx2 << " vpclmul256 "
-            << u.vpclmul256;
+        std::ostringstream features;
+        features << "sse2 " << u.sse2 << " pclmul " << u.pclmul << " avx2 " << u.avx2
+                 << " vpclmul256 " << u.vpclmul256 << " vpclmul512 " << u.vpclmul512
+                 << " zmmLowersClock " << u.zmmLowersClock;
+        EXPECT_EQ(Crc16FoldWidth(), c.width) << features.str();
         EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Crc16FoldChosenWidth(), c.chosen) << features.str();
     }
     fake::Reset();
 }

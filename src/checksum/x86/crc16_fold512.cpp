@@ -1,0 +1,79 @@
+#include "checksum/x86/crc16_fold.h"
+
+namespace {
+
+constexpr int kLanes = 8;
+constexpr int kLaneBytes = 64;
+constexpr int kStride = kLanes * kLaneBytes;
+
+#define MORVEX_FOLD512 "avx512f,vpclmulqdq,avx2,pclmul"
+
+// Each 128-bit quarter of a 512-bit lane moves by the same distance; the
+// higher half of each pair travels 64 bits more.
+template <unsigned int Distance>
+__attribute__((target(MORVEX_FOLD512))) __m512i Multipliers512()
+{
+    constexpr auto lower = static_cast<long long>(Crc16FoldConstant(Distance));
+    constexpr auto higher = static_cast<long long>(Crc16FoldConstant(Distance + 64));
+    return _mm512_set_epi64(lower, higher, lower, higher, lower, higher, lower, higher);
+}
+
+// Both products and the bytes that join them, added in one instruction.
+__attribute__((target(MORVEX_FOLD512))) __m512i Fold512(__m512i lane, __m512i multipliers,
+                                                        __m512i joining)
+{
+    return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(lane, multipliers, 0x00),
+                                     _mm512_clmulepi64_epi128(lane, multipliers, 0x11), joining,
+                                     0x96);
+}
+
+__attribute__((target(MORVEX_FOLD512))) __m512i Load512(const unsigned char *p)
+{
+    return _mm512_loadu_si512(p);
+}
+
+// The zero-masked form: the plain one leaves GCC 12 seeing an undefined input.
+template <int Quarter>
+__attribute__((target(MORVEX_FOLD512))) __m128i QuarterOf(__m512i lane)
+{
+    return _mm512_maskz_extracti32x4_epi32(0xF, lane, Quarter);
+}
+
+}  // namespace
+
+// Eight lanes in flight cover the multiply's latency; the loop then runs
+// at the multiplier's rate, two products for every 64 bytes.
+__attribute__((target(MORVEX_FOLD512))) std::uint16_t
+Crc16UpdateFold512(std::uint16_t crc, const void *bytes, std::int32_t count)
+{
+    if (count < 2 * kStride)
+        return Crc16UpdateFold256(crc, bytes, count);
+    const unsigned char *p = static_cast<const unsigned char *>(bytes);
+    __m512i lane[kLanes];
+    for (int i = 0; i < kLanes; ++i)
+        lane[i] = Load512(p + i * kLaneBytes);
+    // A starting register is the same as those bits added to the first two bytes.
+    lane[0] = _mm512_xor_si512(lane[0], _mm512_zextsi128_si512(_mm_cvtsi32_si128(crc)));
+    p += kStride;
+    count -= kStride;
+
+    const __m512i stride = Multipliers512<kStride * 8>();
+    for (; count >= kStride; count -= kStride, p += kStride)
+        for (int i = 0; i < kLanes; ++i)
+            lane[i] = Fold512(lane[i], stride, Load512(p + i * kLaneBytes));
+
+    const __m512i next = Multipliers512<kLaneBytes * 8>();
+    __m512i all = lane[0];
+    for (int i = 1; i < kLanes; ++i)
+        all = Fold512(all, next, lane[i]);
+    for (; count >= kLaneBytes; count -= kLaneBytes, p += kLaneBytes)
+        all = Fold512(all, next, Load512(p));
+
+    // The lowest quarter comes first in the message: each travels past
+    // the quarters after it.
+    __m128i quarter = _mm_xor_si128(Crc16Fold128(QuarterOf<0>(all), Crc16Multipliers128<384>()),
+                                    Crc16Fold128(QuarterOf<1>(all), Crc16Multipliers128<256>()));
+    quarter = _mm_xor_si128(quarter, Crc16Fold128(QuarterOf<2>(all), Crc16Multipliers128<128>()));
+    quarter = _mm_xor_si128(quarter, QuarterOf<3>(all));
+    return Crc16FinishFold128(quarter, p, count);
+}
