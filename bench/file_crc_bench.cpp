@@ -1,16 +1,18 @@
 // UtlFileCRC against the loop it cannot beat, one that only reads the same
 // file into the same 64 KiB stack buffer, and against Boost's CRC-16 over
-// the blocks of that loop. Three inputs: a file of random bytes read in
-// binary mode, a text of CR LF lines read in text mode (the default), and
+// the blocks of that loop. The inputs: files of random bytes read in binary
+// mode, of 64 KiB, 1 MiB and 16 MiB (in the L3 cache) and, with
+// MORVEX_BENCH_BIG set, 256 MiB and 1 GiB; a text of CR LF lines read in
+// text mode (the default), 1 GiB with MORVEX_BENCH_BIG, 64 MiB without; and
 // 10,000 files of 4 KiB. Every file is written, flushed to disk and read
-// once before it is measured, so that it comes clean from the page cache. The big
-// files have 1 GiB with MORVEX_BENCH_BIG set, 64 MiB without.
+// once before it is measured, so that it comes clean from the page cache.
 #include <benchmark/benchmark.h>
 
 #include <boost/crc.hpp>
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,9 +70,17 @@ struct BinaryDefault {
 };
 #endif
 
-std::size_t BigSize()
+std::size_t TextSize()
 {
     return (bench::BigCasesEnabled() ? 1024 : 64) * kMiB;
+}
+
+std::vector<std::size_t> BinarySizes()
+{
+    std::vector<std::size_t> sizes{64 << 10, kMiB, 16 * kMiB};
+    if (bench::BigCasesEnabled())
+        sizes.insert(sizes.end(), {256 * kMiB, 1024 * kMiB});
+    return sizes;
 }
 
 // Deterministic filler, fast enough that a gigabyte takes a moment.
@@ -112,23 +122,27 @@ bool MakeFile(const std::string &path, std::size_t size, Fill fill)
 
 struct Inputs {
     support::TempDir dir;
-    std::string binary, text;
+    std::map<std::size_t, std::string> binary;
+    std::string text;
     std::vector<std::string> small;
     bool made = false;
 
     Inputs()
     {
         Random random;
-        binary = dir / "random.bin";
         text = dir / "lines.txt";
-        made = MakeFile(binary, BigSize(), [&](std::vector<unsigned char> &chunk) {
-            for (unsigned char &b : chunk)
-                b = static_cast<unsigned char>(random.Next() >> 56);
-        });
+        made = true;
+        for (std::size_t size : BinarySizes()) {
+            binary[size] = dir / ("random" + std::to_string(size) + ".bin");
+            made = made && MakeFile(binary[size], size, [&](std::vector<unsigned char> &chunk) {
+                for (unsigned char &b : chunk)
+                    b = static_cast<unsigned char>(random.Next() >> 56);
+            });
+        }
         // Printable lines of 0 to 126 characters, 63 on average, each ended
         // by CR LF; a line may run on into the next chunk.
         std::size_t left = 0;
-        made = made && MakeFile(text, BigSize(), [&](std::vector<unsigned char> &chunk) {
+        made = made && MakeFile(text, TextSize(), [&](std::vector<unsigned char> &chunk) {
             for (unsigned char &b : chunk) {
                 if (left == 0)
                     left = 2 + random.Next() % 127;
@@ -190,7 +204,8 @@ unsigned short WithBoost(const std::string &path)
 }
 
 template <class Contender>
-void OverBigFile(benchmark::State &state, const std::string &path, Contender contender)
+void OverFile(benchmark::State &state, const std::string &path, std::size_t size,
+              Contender contender)
 {
     if (!Files().made) {
         state.SkipWithError("the input files could not be made");
@@ -198,43 +213,66 @@ void OverBigFile(benchmark::State &state, const std::string &path, Contender con
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(contender(path));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BigSize()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+// The binary file of the benchmark's argument, in KiB; none where the big
+// cases are off.
+const std::string *BinaryFile(benchmark::State &state)
+{
+    const auto found = Files().binary.find(static_cast<std::size_t>(state.range(0)) << 10);
+    if (found != Files().binary.end())
+        return &found->second;
+    state.SkipWithError("a big case: set MORVEX_BENCH_BIG");
+    return nullptr;
 }
 
 void Binary_Utl(benchmark::State &state)
 {
     BinaryDefault binary;
-    OverBigFile(state, Files().binary, WithUtl);
+    const std::string *path = BinaryFile(state);
+    if (path == nullptr)
+        return;
+    OverFile(state, *path, static_cast<std::size_t>(state.range(0)) << 10, WithUtl);
     // Both give CRC-16/ARC; a difference would make the comparison void.
-    if (WithUtl(Files().binary) != WithBoost(Files().binary))
+    if (WithUtl(*path) != WithBoost(*path))
         state.SkipWithError("UtlFileCRC and Boost disagree");
 }
 
 void Binary_ReadOnly(benchmark::State &state)
 {
-    OverBigFile(state, Files().binary, ReadOnly);
+    if (const std::string *path = BinaryFile(state))
+        OverFile(state, *path, static_cast<std::size_t>(state.range(0)) << 10, ReadOnly);
 }
 
 void Binary_Boost(benchmark::State &state)
 {
-    OverBigFile(state, Files().binary, WithBoost);
+    if (const std::string *path = BinaryFile(state))
+        OverFile(state, *path, static_cast<std::size_t>(state.range(0)) << 10, WithBoost);
 }
 
 void Text_Utl(benchmark::State &state)
 {
-    OverBigFile(state, Files().text, WithUtl);
+    OverFile(state, Files().text, TextSize(), WithUtl);
 }
 
 void Text_ReadOnly(benchmark::State &state)
 {
-    OverBigFile(state, Files().text, ReadOnly);
+    OverFile(state, Files().text, TextSize(), ReadOnly);
 }
 
 // The same text file in binary mode: the ratio is what text mode costs.
 void Text_BinaryMode(benchmark::State &state)
 {
     BinaryDefault binary;
-    OverBigFile(state, Files().text, WithUtl);
+    OverFile(state, Files().text, TextSize(), WithUtl);
+}
+
+// Sizes in KiB: 64 KiB, 1 MiB, 16 MiB, 256 MiB, 1 GiB.
+void BinarySizesInKiB(benchmark::internal::Benchmark *b)
+{
+    for (std::int64_t kib : {64, 1 << 10, 16 << 10, 256 << 10, 1 << 20})
+        b->Arg(kib);
 }
 
 template <class Contender>
@@ -263,9 +301,9 @@ void SmallFiles_ReadOnly(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(Binary_Utl)->Name("FileCRC_binary/UtlFileCRC")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Binary_ReadOnly)->Name("FileCRC_binary/read loop alone")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Binary_Boost)->Name("FileCRC_binary/read loop+boost::crc_16_type")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Binary_Utl)->Name("FileCRC_binary_KiB/UtlFileCRC")->Apply(BinarySizesInKiB)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Binary_ReadOnly)->Name("FileCRC_binary_KiB/read loop alone")->Apply(BinarySizesInKiB)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Binary_Boost)->Name("FileCRC_binary_KiB/read loop+boost::crc_16_type")->Arg(16 << 10)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Text_Utl)->Name("FileCRC_text/UtlFileCRC")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Text_ReadOnly)->Name("FileCRC_text/read loop alone")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Text_BinaryMode)->Name("FileCRC_text/binary mode: UtlFileCRC")->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -37,6 +37,7 @@ struct FileReader {
     bool text;
     bool ended;
     int pending;  // the byte read ahead, or -1
+    bool large;   // a read has filled the buffer: the system reads ahead further
 };
 
 // Opens a file read-only in the default mode; false, with errno set, when

@@ -95,7 +95,8 @@ bool OpenFileReader(const char *path, FileReader &reader)
     int fd = ::open(posix, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
-    reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1};
+    reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1,
+                        false};
     return true;
 }
 
@@ -106,6 +107,14 @@ int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
         return 0;
     const int count = reader.text ? ReadText(reader, buffer, wanted)
                                   : static_cast<int>(ReadSome(reader.descriptor, buffer, wanted));
+    // A file that fills most of the buffer (text mode drops some bytes) is
+    // read on to its end: told so, the kernel reads twice as far ahead,
+    // which a file not yet in the page cache needs. A small file is spared
+    // the call; a pipe refuses it.
+    if (!reader.large && count > 0 && static_cast<std::size_t>(count) > wanted / 2) {
+        reader.large = true;
+        posix_fadvise(reader.descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
     // Only a directory answers a read so; the Windows runtime does not
     // open one, and says EACCES.
     if (count < 0 && errno == EISDIR) {

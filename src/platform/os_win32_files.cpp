@@ -30,7 +30,7 @@ bool OpenFileReader(const char *path, FileReader &reader)
         systemCalls._open(path, _O_RDONLY | libraryMode.load(std::memory_order_relaxed));
     if (descriptor < 0)
         return false;
-    reader = FileReader{descriptor, false, false, -1};
+    reader = FileReader{descriptor, false, false, -1, false};
     return true;
 }
 

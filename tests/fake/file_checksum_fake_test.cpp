@@ -42,7 +42,7 @@ void Install(const Script &script, Calls &calls, const unsigned short *variable)
     fake::Reset();
     fake::os.OpenFileReader = [&calls](const char *path, platform::FileReader &reader) {
         calls.opened.push_back(path);
-        reader = platform::FileReader{kDescriptor, true, false, -1};
+        reader = platform::FileReader{kDescriptor, true, false, -1, false};
         return true;
     };
     fake::os.ReadFileBlock = [&script, &calls, variable](platform::FileReader &reader,
@@ -137,7 +137,7 @@ TEST(FileCRCFake, ADirectoryToldByItsFirstReadLeavesTheChecksumAlone)
     int reads = 0, closes = 0;
     fake::Reset();
     fake::os.OpenFileReader = [](const char *, platform::FileReader &reader) {
-        reader = platform::FileReader{kDescriptor, true, false, -1};
+        reader = platform::FileReader{kDescriptor, true, false, -1, false};
         return true;
     };
     fake::os.ReadFileBlock = [&reads](platform::FileReader &, unsigned char *, unsigned int) {
