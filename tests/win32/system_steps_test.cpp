@@ -132,7 +132,7 @@ DWORD64 WINAPI Avx512State()
 // The opmask registers saved, the upper halves of the ZMM registers not.
 DWORD64 WINAPI PartOfAvx512State()
 {
-    return 3 | XSTATE_MASK_AVX | XSTATE_MASK_AVX512 & ~(1ull << XSTATE_AVX512_ZMM_H);
+    return 3 | XSTATE_MASK_AVX | (XSTATE_MASK_AVX512 & ~(1ull << XSTATE_AVX512_ZMM_H));
 }
 
 HMODULE WINAPI ScriptedLoad(LPCSTR name)

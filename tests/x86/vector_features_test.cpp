@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "checksum/crc16_fast.h"
 #include "platform/os.h"
 #include "platform/text_mode.h"
@@ -21,6 +25,21 @@ __attribute__((target("xsave"))) std::uint64_t Xcr0()
     return _xgetbv(0);
 }
 
+// Whether the system saves the 512-bit and opmask registers: XCR0 on
+// Linux; on Windows the system's own word, which Wine may withhold though
+// the processor has them enabled.
+bool ZmmStateSaved()
+{
+    const bool enabled = (Xcr0() & 0xE0) == 0xE0;
+#ifdef _WIN32
+    auto xstate = reinterpret_cast<DWORD64(WINAPI *)()>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleA("KERNEL32.DLL"), "GetEnabledXStateFeatures")));
+    return enabled && xstate != nullptr && (xstate() & XSTATE_MASK_AVX512) == XSTATE_MASK_AVX512;
+#else
+    return enabled;
+#endif
+}
+
 // What cpuid and XCR0 say, read here without the library's help.
 platform::VectorFeatures ReportedByTheProcessor()
 {
@@ -30,7 +49,7 @@ platform::VectorFeatures ReportedByTheProcessor()
     if (!__get_cpuid_count(7, 0, &eax, &ebx7, &ecx7, &edx7))
         ebx7 = ecx7 = 0;
     const bool ymm = (ecx1 & bit_AVX) && (ecx1 & bit_OSXSAVE) && (Xcr0() & 6) == 6;
-    const bool zmm = ymm && (Xcr0() & 0xE0) == 0xE0 && (ebx7 & bit_AVX512F);
+    const bool zmm = ymm && ZmmStateSaved() && (ebx7 & bit_AVX512F);
     return {.sse2 = (edx1 & bit_SSE2) != 0,
             .pclmul = (ecx1 & bit_PCLMUL) != 0,
             .avx2 = ymm && (ebx7 & bit_AVX2) && (ecx1 & bit_POPCNT),
