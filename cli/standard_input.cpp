@@ -8,9 +8,10 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <sys/stat.h>
+#include <windows.h>
+
+#include <cstdio>
 #else
 #include <fcntl.h>
 #endif
@@ -34,17 +35,37 @@ bool CopyStandardInput(int destination)
     return got == 0;
 }
 
+// A name of the tool's own in the temporary folder: the process id keeps
+// it apart from every other run, and the count passes over a file that a
+// run of an earlier process of that id left behind. A name chosen by the
+// runtime is not reserved: runs started at once were handed the same one.
+int CreateTemporary(std::string *path)
+{
+    char folder[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length >= sizeof folder) {
+        errno = ENOENT;
+        return -1;
+    }
+    for (unsigned count = 0; count < 100; ++count) {
+        char name[MAX_PATH + 40];
+        std::snprintf(name, sizeof name, "%smorvex-%lu-%u.tmp", folder,
+                      (unsigned long)GetCurrentProcessId(), count);
+        int file = _open(name, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (file >= 0 || errno != EEXIST) {
+            *path = name;
+            return file;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::string StandardInputPath()
 {
-    char *name = _tempnam(nullptr, "morvex");
-    if (name == nullptr)
-        return std::string();
-    std::string path = name;
-    std::free(name);
-    int destination = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
-                            _S_IREAD | _S_IWRITE);
+    std::string path;
+    int destination = CreateTemporary(&path);
     if (destination < 0)
         return std::string();
     bool copied = CopyStandardInput(destination);
