@@ -95,8 +95,10 @@ int CheckList(const Command &self, const char *list)
 #endif
     ForgetCauses();
     std::FILE *in = fromStandardInput ? stdin : std::fopen(list, "rb");
-    if (in == nullptr)
+    if (in == nullptr) {
+        NameDirectoryCause(list);
         return FailureBecause(self, Cause::kRuntime, "cannot read %s", Shown(list).c_str());
+    }
     int status = kOk;
     int lines = 0;
     std::string line;

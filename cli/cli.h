@@ -124,6 +124,9 @@ bool Unescape(const std::string &escaped, std::string *name);
 // the name as messages show it; the check of lists that crc printed.
 bool ChecksumOf(const char *name, unsigned short *checksum);
 std::string Shown(const char *name);
+// After a failed read of name: errno EACCES becomes EISDIR where name is a
+// directory.
+void NameDirectoryCause(const char *name);
 int CheckLists(const Command &self, int count, char **lists);
 
 // A path that UtlFileCRC reads standard input through; "" with errno set

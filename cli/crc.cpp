@@ -51,8 +51,12 @@ int Run(const Command &self, int argc, char **argv, const OptionValues &options)
 
 bool ChecksumOf(const char *name, unsigned short *checksum)
 {
-    if (std::strcmp(name, "-") != 0)
-        return UtlFileCRC(name, checksum) != 0;
+    if (std::strcmp(name, "-") != 0) {
+        if (UtlFileCRC(name, checksum) != 0)
+            return true;
+        NameDirectoryCause(name);
+        return false;
+    }
     std::string path = StandardInputPath();
     if (path.empty())
         return false;
@@ -61,6 +65,14 @@ bool ChecksumOf(const char *name, unsigned short *checksum)
     ReleaseStandardInput(path);
     errno = error;
     return read;
+}
+
+// The Windows runtime refuses to open a directory with "Permission denied",
+// and the library answers so on every build; the user is told the cause.
+void NameDirectoryCause(const char *name)
+{
+    if (errno == EACCES)
+        errno = UtlDirectoryExists(name) != 0 ? EISDIR : EACCES;
 }
 
 std::string Shown(const char *name)

@@ -9,6 +9,9 @@ namespace cli {
 
 namespace {
 
+// The longest path that the library's functions take, in bytes.
+constexpr int kLongestPath = 260;
+
 int MakeDirectories(const Command &self, int argc, char **argv, const OptionValues &)
 {
     if (argc == 0)
@@ -18,6 +21,9 @@ int MakeDirectories(const Command &self, int argc, char **argv, const OptionValu
         if (UtlDirectoryCreate(argv[i]))
             continue;
         int error = errno;
+        if (std::strlen(argv[i]) > std::size_t(kLongestPath))
+            return Failure(self, "cannot create '%s': a path of more than %d bytes is too long "
+                                 "for the library", argv[i], kLongestPath);
         if (!UtlDirNameValid(argv[i]))
             return Failure(self, "cannot create '%s': an invalid directory name", argv[i]);
         errno = error;

@@ -27,7 +27,12 @@ last_call='crc big_crlf'
 expect 1 'bb3d  check\n' crc missing check
 stderr_has "cannot read 'missing': No such file or directory"
 expect 1 '' crc .
-stderr_has "cannot read '.': Permission denied"
+stderr_has "cannot read '.': Is a directory"
+mkdir folder
+expect 1 'bb3d  check\n' crc folder check
+stderr_has "cannot read 'folder': Is a directory"
+expect 1 '' crc -c folder
+stderr_has "cannot read 'folder': Is a directory"
 # Windows refuses the name, Linux finds no such file: the reasons differ.
 expect 1 '' crc $'no\nsuch'
 stderr_has "cannot read 'no\\nsuch': "
@@ -49,6 +54,19 @@ last_call='crc <pipe'
 [ "$(crc_of < <(cat cr_at_block_end))" = "$(crc_of cr_at_block_end)" ] || fail "a pipe loses the byte after a CR at a block end"
 [ "$(crc_of < <(printf 'before\032'; sleep 0.2; printf 'after'))" = "$(crc_of --binary head)" ] ||
     fail "a pipe reads on after a Ctrl-Z"
+# Runs started at once each read their own standard input; the Windows
+# build copies it to a temporary file, whose name no other run may take.
+last_call='crc - (32 runs at once)'
+for round in $(seq 12); do
+    for i in $(seq 32); do
+        run_tool crc - <check >"at_once.$i" 2>&1 &
+    done
+    wait
+    for i in $(seq 32); do
+        [ "$(tr -d '\r' <"at_once.$i")" = 'bb3d  -' ] || fail "round $round: $(cat "at_once.$i")"
+    done
+done
+
 # Wine gives a process without stdin a descriptor of its own there.
 expect 1 '' crc <&-
 stderr_has 'cannot read standard input: '

@@ -18,6 +18,16 @@ expect 1 'no\n' exists dir file/sub
 expect 1 '' mkdir 'bad*name'
 stderr_has "cannot create 'bad*name': an invalid directory name"
 expect 1 'no\n' exists dir 'bad*name'
+# Past 260 bytes a path is too long for the library, whatever it names;
+# at 260 its one component is too long a name.
+long=$(printf 'a%.0s' $(seq 261))
+expect 1 '' mkdir "$long"
+stderr_has "cannot create '$long': a path of more than 260 bytes is too long for the library"
+expect 1 '' mkdir "new/${long:4}"
+stderr_has "a path of more than 260 bytes is too long for the library"
+expect 1 '' mkdir "${long:1}"
+stderr_has "cannot create '${long:1}': an invalid directory name"
+[ -e new ] && fail "a path too long made new"
 expect 1 '' mkdir 'Q:\nowhere'
 stderr_has "cannot create every directory of 'Q:\nowhere': No such file or directory"
 expect 1 '' mkdir ok 'a*b' never
