@@ -78,6 +78,10 @@ mkdir sub
 cp check sub/file
 expect 0 'bb3d  sub\\file\n' crc 'sub\file'
 if [ -z "$windows" ]; then
+    # On Linux a '\' separates too: a name that holds one cannot be reached.
+    cp check 'back\slash'
+    expect 1 '' crc 'back\slash'
+    stderr_has "cannot read 'back\\slash': No such file or directory"
     cp check $'two\nlines'
     cp check $'carriage\rreturn'
     cp check $'x\nbb3d  forged'

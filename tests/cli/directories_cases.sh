@@ -46,6 +46,23 @@ if [ -n "$windows" ]; then
 else
     expect 1 'no\n' exists drive 'C:\no\such\dir'
 fi
+# Where the builds differ (docs/reference.md): the Windows runtime finds no
+# directory behind a trailing separator but a root's; a drive-relative
+# path lies in the drive's current directory, under Wine its root.
+mkdir -p tree/leaf
+expect 0 'yes\n' exists dir 'tree\leaf'
+if [ -n "$windows" ]; then
+    expect 1 'no\n' exists dir 'tree\'
+    expect 1 'no\n' exists dir 'tree/'
+    expect 1 'no\n' exists dir 'C:\windows\'
+    expect 0 'yes\n' exists dir 'C:\'
+    expect 0 'yes\n' exists dir 'C:windows'
+else
+    expect 0 'yes\n' exists dir 'tree\'
+    expect 0 'yes\n' exists dir 'tree/'
+    expect 0 'yes\n' exists dir "$PWD/"
+    expect 1 'no\n' exists dir 'C:tree'
+fi
 expect 2 '' exists drive
 expect 2 '' exists file x
 stderr_has "unknown kind 'file'"
