@@ -4,10 +4,16 @@
 # Usage: demo.sh TOOL [EMULATOR]
 tool=$1
 emulator=${2:-}
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
 show() {
     echo "\$ morvex $*"
-    $emulator "$tool" "$@"
+    $emulator "$tool" "$@" 2>"$errors"
     status=$?
+    # Wine notes on stderr that it may not read the label of the volume of
+    # /, which no query of the tool asks for; every other line is shown.
+    grep -v '^wine: Read access denied for device .*FS volume label and serial are not available' \
+        "$errors" >&2
     [ "$status" -eq 0 ] || echo "(exit status $status)"
 }
 show block build printer queue=draft
