@@ -21,6 +21,8 @@ WINE64 = WINEARCH=win64 tools/with-wine.sh build/win64/wine/$@
 # The checks that are not ctest's (whose presets set the timeout of each
 # test) fail after this many seconds instead of hanging.
 CHECK_TIMEOUT := 900
+# ctest, and after it the tests that skipped, each with its reason.
+SUITE = python3 tools/run_suite.py
 FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 1800
 FUZZ_JOBS ?= 4
@@ -59,31 +61,31 @@ package: deps win32 win64
 check: check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-release check-tsan check-differential check-differential-win64 check-fuzz check-abi check-man check-packages
 
 check-linux: linux-asan
-	ctest --preset linux-asan -j $(JOBS)
+	$(SUITE) --preset linux-asan -j $(JOBS)
 
 check-win32: win32
-	$(WINE) ctest --preset win32 -j $(JOBS)
+	$(WINE) $(SUITE) --preset win32 -j $(JOBS)
 
 check-win64: win64
-	$(WINE64) ctest --preset win64 -j $(JOBS)
+	$(WINE64) $(SUITE) --preset win64 -j $(JOBS)
 
 # The Linux library of other processors, cross-built and run under qemu-user
 # (without sanitizers, which qemu-user does not carry): the suite, and the
 # answers compared with those of this machine's build.
 check-linux-arm64: linux-arm64 linux-asan
-	ctest --preset linux-arm64 -j $(JOBS)
+	$(SUITE) --preset linux-arm64 -j $(JOBS)
 	MORVEX_RUNNER="qemu-aarch64 -L /usr/aarch64-linux-gnu" timeout $(CHECK_TIMEOUT) \
 	    sh tests/differential/compare.sh build/linux-asan build/linux-arm64
 
 check-linux-s390x: linux-s390x linux-asan
-	ctest --preset linux-s390x -j $(JOBS)
+	$(SUITE) --preset linux-s390x -j $(JOBS)
 	MORVEX_RUNNER="qemu-s390x -L /usr/s390x-linux-gnu" timeout $(CHECK_TIMEOUT) \
 	    sh tests/differential/compare.sh build/linux-asan build/linux-s390x
 
 # The shipped Linux library's own hardening, not only the sanitizer build's,
 # and the static library's exports.
 check-release: linux
-	ctest --preset linux -R '^(shared|static)_library'
+	$(SUITE) --preset linux -R '^(shared|static)_library'
 
 # The interface of libmorvex.so.1 against the baseline in abi/; after a
 # change to it that is meant, abi-baseline writes the baseline anew.
@@ -101,7 +103,7 @@ check-man: linux
 	mandoc -Tlint -W error build/linux/man/man1/morvex.1
 
 check-tsan: linux-tsan
-	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp" ctest --preset linux-tsan -j $(JOBS) -R '^Concurrency\.'
+	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp" $(SUITE) --preset linux-tsan -j $(JOBS) -R '^Concurrency\.'
 
 check-differential: linux-asan win32
 	$(WINE) timeout $(CHECK_TIMEOUT) sh tests/differential/compare.sh build/linux-asan build/win32
