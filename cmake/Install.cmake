@@ -99,9 +99,24 @@ if(WIN32)
     endforeach()
 else()
     # The installed tool finds the library of its own install tree, wherever
-    # that lies.
+    # that lies. The build tree's tool carries the same search path: one
+    # rewritten on install would get an empty entry, which the loader takes
+    # for the current directory. A link where that path leads in the build
+    # tree finds the library beside the tool.
     file(RELATIVE_PATH MORVEX_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
     set_target_properties(morvex_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${MORVEX_BIN_TO_LIB}")
+    cmake_path(ABSOLUTE_PATH MORVEX_BIN_TO_LIB BASE_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} NORMALIZE
+               OUTPUT_VARIABLE MORVEX_BUILD_LIB_DIR)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${MORVEX_BUILD_LIB_DIR} MORVEX_LIB_DIR_IN_TREE)
+    if(MORVEX_LIB_DIR_IN_TREE)
+        set_target_properties(morvex_cli PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+        add_custom_target(morvex_build_tree_library_link
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${MORVEX_BUILD_LIB_DIR}
+            COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_SONAME_FILE:morvex>
+                    ${MORVEX_BUILD_LIB_DIR}/$<TARGET_SONAME_FILE_NAME:morvex>
+            VERBATIM)
+        add_dependencies(morvex_cli morvex_build_tree_library_link)
+    endif()
 
     # The manual page is the tool's own --help, so the two never disagree.
     find_program(MORVEX_HELP2MAN help2man REQUIRED)

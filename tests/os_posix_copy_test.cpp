@@ -50,14 +50,7 @@ constexpr bool kUnderQemu = false;
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const std::string &directory)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using support::Names;
 
 struct stat Status(const std::string &path)
 {
@@ -368,8 +361,9 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
         {"a chain of 40 links, the most the kernel follows", LinkChain, true},
         {"a link of 4,095 bytes, the longest the kernel keeps", LongestLink, true},
         {"a file with an extended attribute", Attribute, false},
-        // The new file's name beside it would make a path too long.
-        {"a file whose path leaves no room for a name beside it", NoRoom, false},
+        // The new file's name beside it would make too long a path, but it
+        // is named relative to the directory the copy opened.
+        {"a file whose path leaves no room for a name beside it", NoRoom, true},
     };
     for (const Case &c : cases) {
         for (const std::string &made : {target, temp / "other", temp / "hop", real, longReal, deepFile})
@@ -485,9 +479,11 @@ TEST(PosixCopy, TheOnlyOtherNameIsAHiddenOneBesideTheDestination)
             EXPECT_EQ(events, std::vector<std::string>{"made target"}) << "a new destination";
             continue;
         }
-        ASSERT_EQ(events.size(), 3u) << "an old destination";
+        // The new file and the old one trade names; the old one then goes.
+        ASSERT_EQ(events.size(), 5u) << "an old destination";
         const std::string name = events[0].substr(5);
-        EXPECT_EQ(events, (std::vector<std::string>{"made " + name, "from " + name, "to target"}));
+        EXPECT_EQ(events, (std::vector<std::string>{"made " + name, "from " + name, "to target",
+                                                    "from target", "to " + name}));
         const std::string prefix = ".morvex-copy-";
         EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
         EXPECT_EQ(name.size(), prefix.size() + 16) << name;
@@ -620,9 +616,9 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
             int lost = 0;
             const bool toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
             lost |= !toFresh && errno != error;
-            // The source, the old file and then the new file take the
-            // lowest free descriptors.
-            const unsigned int newFile = static_cast<unsigned int>(support::FirstFreeDescriptor() + 2);
+            // The source, the destination's directory, the old file and
+            // then the new file take the lowest free descriptors.
+            const unsigned int newFile = static_cast<unsigned int>(support::FirstFreeDescriptor() + 3);
             if (c.newFileCloseFails && !RefuseFromNowOn({{__NR_close, 0, newFile, EIO, true}}))
                 std::exit(77);
             const bool ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());

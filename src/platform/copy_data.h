@@ -7,9 +7,11 @@
 namespace platform {
 
 // Fills the empty file `to` with the content of `from`, whose status is
-// `status`, and gives it the length of `from`; holes stay holes. False,
-// with errno set, when a read or a write fails. Neither file's offset
-// matters: every transfer names its own.
+// `status`: every byte that reading `from` gives, whatever length `status`
+// claims; holes stay holes. A destination that cannot seek is written in
+// order. False, with errno set, when a read or a write fails. Neither
+// file's offset matters where the destination can seek: every transfer
+// names its own.
 bool CopyFileData(int from, const struct stat &status, int to);
 
 }  // namespace platform

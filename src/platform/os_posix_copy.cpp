@@ -1,14 +1,22 @@
-// The file copy on Linux, as cp and the Windows copy behave. The
-// destination's own rights decide: a file the caller may not write is not
-// replaced. An existing destination is replaced whole, by a complete new
-// file renamed over it, only where that keeps everything the old one had
-// (a regular file with one name, no extended attributes, an owner and group
-// the new file can be given); elsewhere it is written in place, which keeps
-// its other names and its owner. A missing destination is filled while it
-// has no name and then linked to its name, which fails rather than replaces
-// when the name appeared meanwhile; so a copy that fails removes nothing it
-// did not create, and no half-written file ever carries the name.
+// The file copy on Linux. The destination's own rights decide: a file the
+// caller may not write is not replaced. The destination is resolved once
+// and its directory opened once (see copy_destination.h); every later step
+// works relative to that directory, on the file opened there.
+//
+// A destination missing at the start is only ever created: the copy is
+// filled while it has no name and then linked to the name, which fails
+// (EEXIST) rather than follows or replaces what appeared there meanwhile.
+// An existing destination is replaced whole, by a complete new file
+// exchanged with it, only where that keeps everything the old one had (a
+// regular file with one name, no extended attributes, an owner, group and
+// inode flags the new file can be given) and the directory lets the old
+// file go; and only if the name still holds the file that was opened, which
+// the exchange shows. Elsewhere the opened file is written in place, which
+// keeps its other names, its owner and its flags. A copy that fails removes
+// only what it created, and no half-written file ever carries the name.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -16,30 +24,21 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "copy_data.h"
+#include "copy_destination.h"
 #include "os.h"
 #include "posix_path.h"
 
 namespace platform {
 namespace {
 
-using Path = char[kPosixPathSize];
-
 void CloseKeepingErrno(int descriptor)
 {
     int saved = errno;
     close(descriptor);
-    errno = saved;
-}
-
-void UnlinkKeepingErrno(const char *path)
-{
-    int saved = errno;
-    unlink(path);
     errno = saved;
 }
 
@@ -57,97 +56,70 @@ bool RefuseUnlessRegular(const struct stat &status)
     return false;
 }
 
-// Appends text to path at its length `used`; false (ENAMETOOLONG) when it
-// does not fit.
-bool Append(Path &path, std::size_t used, const char *text)
+// Removes `name` from `directory` only while it still is the file `own`,
+// which this copy made; errno stays.
+void RemoveOwn(int directory, const char *name, const struct stat &own)
 {
-    std::size_t length = std::strlen(text);
-    if (used + length >= kPosixPathSize) {
-        errno = ENAMETOOLONG;
+    int saved = errno;
+    struct stat there;
+    if (fstatat(directory, name, &there, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(there, own))
+        unlinkat(directory, name, 0);
+    errno = saved;
+}
+
+// The directory lets no entry go (chattr +a or +i): a name given there
+// could never be removed again. Where the file system does not say, the
+// answer is no.
+bool KeepsEveryName(int directory)
+{
+    struct statx status;
+    if (statx(directory, "", AT_EMPTY_PATH, 0, &status) != 0)
         return false;
-    }
-    std::memcpy(path + used, text, length + 1);
-    return true;
+    const unsigned long long kept = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+    if ((status.stx_attributes_mask & kept) == kept)
+        return (status.stx_attributes & kept) != 0;
+    int readable = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0)
+        return false;
+    int flags = 0;
+    bool keeps = ioctl(readable, FS_IOC_GETFLAGS, &flags) == 0 &&
+                 (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+    CloseKeepingErrno(readable);
+    return keeps;
 }
 
-// The length of the directory part of path, with its final '/'; 0 for a
-// bare name.
-std::size_t DirectoryLength(const char *path)
-{
-    const char *slash = std::strrchr(path, '/');
-    return slash != nullptr ? static_cast<std::size_t>(slash - path) + 1 : 0;
-}
-
-void DirectoryOf(const char *path, Path &directory)
-{
-    std::size_t length = DirectoryLength(path);
-    if (length == 0) {
-        std::strcpy(directory, ".");
-        return;
-    }
-    std::memcpy(directory, path, length);
-    directory[length] = '\0';
-}
-
-// The file that path names once the links of its last component are
-// followed, as the kernel follows them (at most 40).
-bool FollowFinalLinks(const char *path, Path &real, bool &wasLink)
-{
-    std::strcpy(real, path);
-    wasLink = false;
-    for (int hops = 0;; ++hops) {
-        Path target;
-        ssize_t length = readlink(real, target, sizeof target - 1);
-        if (length < 0)
-            return errno == EINVAL;  // no link: the name itself
-        if (hops == 40) {
-            errno = ELOOP;
-            return false;
-        }
-        wasLink = true;
-        target[length] = '\0';
-        std::size_t keep = target[0] == '/' ? 0 : DirectoryLength(real);
-        if (!Append(real, keep, target))
-            return false;
-    }
-}
-
-// A name beside the others in directory that nothing else uses: the
+// A name beside the others in the directory that nothing else uses: the
 // process, a count and the clock make it; taken names are skipped.
 constinit std::atomic<unsigned int> namesMade{0};
 
-void FormatHex(char *out, unsigned long long value)
-{
-    for (int i = 15; i >= 0; --i, value >>= 4)
-        out[i] = "0123456789abcdef"[value & 15];
-    out[16] = '\0';
-}
+using TemporaryName = char[32];
 
-bool TemporaryName(const char *directory, Path &name)
+void MakeTemporaryName(TemporaryName &name)
 {
-    std::size_t used = std::strlen(directory);
-    if (!Append(name, 0, directory) || !Append(name, used, "/.morvex-copy-"))
-        return false;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     unsigned long long unique = static_cast<unsigned long long>(getpid()) << 40 ^
                                 static_cast<unsigned long long>(now.tv_nsec) << 12 ^
                                 namesMade.fetch_add(1, std::memory_order_relaxed);
-    char hex[17];
-    FormatHex(hex, unique);
-    return Append(name, std::strlen(name), hex);
+    std::strcpy(name, ".morvex-copy-");
+    char *hex = name + std::strlen(name);
+    for (int i = 15; i >= 0; --i, unique >>= 4)
+        hex[i] = "0123456789abcdef"[unique & 15];
+    hex[16] = '\0';
 }
 
-// The new file: unnamed where the file system allows it, else a named
-// temporary that mkostemp makes. `name` is empty for an unnamed one.
+// The new file: unnamed where the file system allows it, else under a
+// temporary name. `name` is empty for an unnamed one; `status` is the new
+// file's, so that only it is ever removed.
 struct NewFile {
     int descriptor;
-    Path name;
+    TemporaryName name;
+    struct stat status;
 };
 
 // NotKept: the old file cannot be replaced whole without losing something
-// of it. NameTaken: a missing destination appeared while it was copied.
-enum class Outcome { Done, Failed, NotKept, NameTaken };
+// of it, or the directory will not let it go.
+enum class Outcome { Done, Failed, NotKept };
 
 bool UnnamedFilesUnsupported(int error)
 {
@@ -155,32 +127,52 @@ bool UnnamedFilesUnsupported(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-bool CreateNewFile(const char *directory, NewFile &file)
+// The answers of a directory that will not take a new file or a rename in
+// the copy's way, rather than failing to.
+bool Refused(int error)
 {
-    file.name[0] = '\0';
-    file.descriptor = open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (file.descriptor >= 0)
-        return true;
-    if (!UnnamedFilesUnsupported(errno))
-        return false;
-    Path pattern;
-    if (!Append(pattern, 0, directory) || !Append(pattern, std::strlen(pattern), "/.morvex-copy-XXXXXX"))
-        return false;
-    file.descriptor = mkostemp(pattern, O_CLOEXEC);
-    if (file.descriptor < 0)
-        return false;
-    std::strcpy(file.name, pattern);
-    return true;
+    return error == EACCES || error == EPERM || error == EBUSY || error == EXDEV ||
+           error == EINVAL || error == EOPNOTSUPP || error == ENOENT;
 }
 
-// Closes the new file; a named one loses its temporary name, whether or
-// not it got its final one.
-bool CloseNewFile(NewFile &file)
+bool OpenTemporary(int directory, mode_t mode, NewFile &file)
 {
-    bool closed = close(file.descriptor) == 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        MakeTemporaryName(file.name);
+        file.descriptor = openat(directory, file.name,
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (file.descriptor >= 0 || errno != EEXIST)
+            break;
+    }
+    return file.descriptor >= 0;
+}
+
+bool KnowNewFile(int directory, NewFile &file)
+{
+    if (file.descriptor < 0)
+        return false;
+    if (fstat(file.descriptor, &file.status) == 0)
+        return true;
+    CloseKeepingErrno(file.descriptor);
     if (file.name[0] != '\0')
-        UnlinkKeepingErrno(file.name);
-    return closed;
+        unlinkat(directory, file.name, 0);
+    return false;
+}
+
+int OpenUnnamed(int directory, mode_t mode)
+{
+    return openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// `mode` goes to the kernel, which applies the caller's umask (or the
+// directory's default access list) to it, as for any file it creates.
+bool CreateNewFile(int directory, mode_t mode, NewFile &file)
+{
+    file.name[0] = '\0';
+    file.descriptor = OpenUnnamed(directory, mode);
+    if (file.descriptor < 0 && (!UnnamedFilesUnsupported(errno) || !OpenTemporary(directory, mode, file)))
+        return false;
+    return KnowNewFile(directory, file);
 }
 
 void FormatDecimal(char *out, int value)
@@ -195,215 +187,258 @@ void FormatDecimal(char *out, int value)
     *out = '\0';
 }
 
-// Gives the unnamed file a name; fails (EEXIST) where the name is taken.
-bool LinkUnnamed(int descriptor, const char *name)
+// Gives the unnamed file a name in the directory; fails (EEXIST) where the
+// name is taken, and never follows what holds it.
+bool LinkUnnamed(int descriptor, int directory, const char *name)
 {
-    if (linkat(descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0)
+    if (linkat(descriptor, "", directory, name, AT_EMPTY_PATH) == 0)
         return true;
     // Without the right to link by descriptor, the link of /proc does it.
     if (errno != ENOENT && errno != EPERM)
         return false;
     char proc[32] = "/proc/self/fd/";
     FormatDecimal(proc + std::strlen(proc), descriptor);
-    return linkat(AT_FDCWD, proc, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+    return linkat(AT_FDCWD, proc, directory, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Links the named temporary to its final name, which must still be free;
 // a file system without hard links gets a rename that will not replace,
 // after which the temporary has no name left to remove.
-bool LinkNamed(NewFile &file, const char *name)
+bool LinkNamed(int directory, NewFile &file, const char *name)
 {
-    if (link(file.name, name) == 0)
+    if (linkat(directory, file.name, directory, name, 0) == 0)
         return true;
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
         return false;
-    if (renameat2(AT_FDCWD, file.name, AT_FDCWD, name, RENAME_NOREPLACE) != 0)
+    if (renameat2(directory, file.name, directory, name, RENAME_NOREPLACE) != 0)
         return false;
     file.name[0] = '\0';
     return true;
 }
 
-// The source's content, permission bits and modification time.
-bool Fill(int source, const struct stat &sourceStatus, int copy)
+// Closes the new file; a named one loses its temporary name, whether or
+// not it got its final one.
+bool CloseNewFile(int directory, NewFile &file)
 {
-    if (!CopyFileData(source, sourceStatus, copy))
-        return false;
-    if (fchmod(copy, sourceStatus.st_mode & 0777) != 0)
-        return false;
-    const timespec times[2] = {{0, UTIME_OMIT}, sourceStatus.st_mtim};
-    return futimens(copy, times) == 0;
+    bool closed = close(file.descriptor) == 0;
+    if (file.name[0] != '\0')
+        RemoveOwn(directory, file.name, file.status);
+    return closed;
 }
 
-Outcome CreateMissing(int source, const struct stat &sourceStatus, const char *to)
+bool KeepModificationTime(int descriptor, const struct stat &sourceStatus)
 {
-    Path directory;
-    DirectoryOf(to, directory);
+    const timespec times[2] = {{0, UTIME_OMIT}, sourceStatus.st_mtim};
+    return futimens(descriptor, times) == 0;
+}
+
+bool CreateMissing(int source, const struct stat &sourceStatus, const CopyDestination &to)
+{
     NewFile file;
-    if (!CreateNewFile(directory, file))
-        return Outcome::Failed;
-    bool done = Fill(source, sourceStatus, file.descriptor);
-    bool taken = false;
-    if (done) {
-        done = file.name[0] == '\0' ? LinkUnnamed(file.descriptor, to) : LinkNamed(file, to);
-        taken = !done && errno == EEXIST;
+    file.name[0] = '\0';
+    const mode_t mode = sourceStatus.st_mode & 0777;
+    file.descriptor = OpenUnnamed(to.directory, mode);
+    // Without unnamed files, a directory that keeps every name gets the file
+    // under its own name at once: a temporary could never go again.
+    bool direct = false;
+    if (file.descriptor < 0) {
+        if (!UnnamedFilesUnsupported(errno))
+            return false;
+        direct = KeepsEveryName(to.directory);
+        if (direct)
+            file.descriptor = openat(to.directory, to.name,
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        else
+            OpenTemporary(to.directory, mode, file);
+    }
+    if (!KnowNewFile(to.directory, file))
+        return false;
+    bool done = CopyFileData(source, sourceStatus, file.descriptor) &&
+                KeepModificationTime(file.descriptor, sourceStatus);
+    bool linked = direct;
+    if (done && !direct) {
+        done = linked = file.name[0] == '\0' ? LinkUnnamed(file.descriptor, to.directory, to.name)
+                                              : LinkNamed(to.directory, file, to.name);
     }
     // A close that fails may be a network file system's last word on the
     // data: the name made just before goes again.
-    if (!CloseNewFile(file) && done) {
-        UnlinkKeepingErrno(to);
+    if (!CloseNewFile(to.directory, file))
         done = false;
-    }
-    return done ? Outcome::Done : taken ? Outcome::NameTaken : Outcome::Failed;
+    if (!done && linked)
+        RemoveOwn(to.directory, to.name, file.status);
+    return done;
 }
 
 // Only a file with one name and no extended attributes (access lists,
 // security labels, capabilities) loses nothing when a new file takes its
-// place; its owner and group are given to the new file below.
+// place; its owner, group and inode flags are given to the new file below.
 bool ReplaceableWhole(int descriptor, const struct stat &status)
 {
     ssize_t attributes = flistxattr(descriptor, nullptr, 0);
     return status.st_nlink == 1 && (attributes == 0 || (attributes < 0 && errno == ENOTSUP));
 }
 
-// A new file renamed over `real`: NotKept where it cannot have the old
-// file's owner and group, where the directory takes no new file or
-// refuses the rename, or where the name the new file needs beside the old
-// one would make too long a path; the old file is then as it was.
-Outcome ReplaceWhole(int source, const struct stat &sourceStatus, const char *real,
-                     const struct stat &old)
+bool NoInodeFlags(int error)
 {
-    Path directory;
-    DirectoryOf(real, directory);
-    NewFile file;
-    if (!CreateNewFile(directory, file))
-        return errno == EACCES || errno == EPERM ? Outcome::NotKept : Outcome::Failed;
-    struct stat made;
-    if (fstat(file.descriptor, &made) != 0 ||
-        ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-         fchown(file.descriptor, old.st_uid, old.st_gid) != 0)) {
-        CloseNewFile(file);
-        return Outcome::NotKept;
+    return error == ENOTTY || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS;
+}
+
+// Gives the new file the old one's inode flags (chattr's d, A, S and the
+// like) where the kernel lets the caller set them; false where the new
+// file would lack or gain one.
+bool KeepInodeFlags(int old, int made)
+{
+    int before = 0, now = 0;
+    if (ioctl(old, FS_IOC_GETFLAGS, &before) != 0)
+        return NoInodeFlags(errno);
+    if (ioctl(made, FS_IOC_GETFLAGS, &now) != 0)
+        return false;
+    const int settable = FS_FL_USER_MODIFIABLE;
+    if ((now & settable) == (before & settable))
+        return true;
+    int wanted = (now & ~settable) | (before & settable);
+    return ioctl(made, FS_IOC_SETFLAGS, &wanted) == 0 && ioctl(made, FS_IOC_GETFLAGS, &now) == 0 &&
+           (now & settable) == (before & settable);
+}
+
+// The new file under its temporary name exchanged with the name's file,
+// which must be `old`: whatever else the name holds by then is put back
+// and the copy fails (EAGAIN). The old file then goes with the temporary
+// name.
+Outcome Exchange(const CopyDestination &to, NewFile &file, const struct stat &old)
+{
+    if (renameat2(to.directory, file.name, to.directory, to.name, RENAME_EXCHANGE) != 0)
+        return Refused(errno) ? Outcome::NotKept : Outcome::Failed;
+    struct stat out;
+    if (fstatat(to.directory, file.name, &out, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (SameFile(out, old) && unlinkat(to.directory, file.name, 0) == 0) {
+            file.name[0] = '\0';
+            return Outcome::Done;
+        }
+        if (!SameFile(out, old))
+            errno = EAGAIN;
     }
-    Outcome outcome = Fill(source, sourceStatus, file.descriptor) ? Outcome::Done : Outcome::Failed;
-    Path named;
+    int saved = errno;
+    renameat2(to.directory, file.name, to.directory, to.name, RENAME_EXCHANGE);
+    errno = saved;
+    return Outcome::Failed;
+}
+
+// A new file exchanged with the opened old one `descriptor`: NotKept where
+// it cannot have the old file's owner, group and flags, or where the
+// directory takes no new file or refuses the exchange; the old file is
+// then as it was.
+Outcome ReplaceWhole(int source, const struct stat &sourceStatus, const CopyDestination &to,
+                     int descriptor, const struct stat &old)
+{
+    NewFile file;
+    if (!CreateNewFile(to.directory, 0600, file))
+        return Refused(errno) ? Outcome::NotKept : Outcome::Failed;
+    Outcome outcome = Outcome::Done;
+    if (((file.status.st_uid != old.st_uid || file.status.st_gid != old.st_gid) &&
+         fchown(file.descriptor, old.st_uid, old.st_gid) != 0) ||
+        !KeepInodeFlags(descriptor, file.descriptor))
+        outcome = Outcome::NotKept;
+    if (outcome == Outcome::Done &&
+        (!CopyFileData(source, sourceStatus, file.descriptor) ||
+         fchmod(file.descriptor, sourceStatus.st_mode & 0777) != 0 ||
+         !KeepModificationTime(file.descriptor, sourceStatus)))
+        outcome = Outcome::Failed;
     if (outcome == Outcome::Done && file.name[0] == '\0') {
-        // A name for the instant before the rename: taken names are skipped.
+        // A name for the instant of the exchange: taken names are skipped.
         int tries = 0;
         bool linked;
-        do
-            linked = TemporaryName(directory, named) && LinkUnnamed(file.descriptor, named);
-        while (!linked && errno == EEXIST && ++tries < 100);
-        if (linked)
-            std::strcpy(file.name, named);
-        else
-            outcome = errno == ENAMETOOLONG ? Outcome::NotKept : Outcome::Failed;
+        do {
+            MakeTemporaryName(file.name);
+            linked = LinkUnnamed(file.descriptor, to.directory, file.name);
+        } while (!linked && errno == EEXIST && ++tries < 100);
+        if (!linked) {
+            file.name[0] = '\0';
+            outcome = Outcome::Failed;
+        }
     }
     // Closed before it takes the old file's place: a close that fails (a
     // network file system's last word on the data) leaves the old file.
     if (close(file.descriptor) != 0 && outcome == Outcome::Done)
         outcome = Outcome::Failed;
-    if (outcome == Outcome::Done && rename(file.name, real) != 0)
-        outcome = errno == EPERM || errno == EACCES ? Outcome::NotKept : Outcome::Failed;
-    if (outcome != Outcome::Done && file.name[0] != '\0')
-        UnlinkKeepingErrno(file.name);
+    if (outcome == Outcome::Done)
+        outcome = Exchange(to, file, old);
+    if (file.name[0] != '\0')
+        RemoveOwn(to.directory, file.name, file.status);
     return outcome;
 }
 
-// The old file emptied and filled again: its names, owner and attributes
-// stay. Only the owner may set the mode bits and the time, so another
-// owner's file keeps its own bits and the time of the write.
-bool WriteInPlace(int source, const struct stat &sourceStatus, int descriptor)
+// The opened file emptied and filled again: its names, owner, flags and
+// attributes stay. Its mode loses the bits the source lacks before the
+// first byte and gains the source's only once the data are complete. Only
+// the owner may set the mode bits and the time, so another owner's file
+// keeps its own bits and the time of the write.
+bool WriteInPlace(int source, const struct stat &sourceStatus, int descriptor, const struct stat &old)
 {
+    const mode_t wanted = sourceStatus.st_mode & 0777, had = old.st_mode & 0777;
+    if ((had & ~wanted) != 0 && fchmod(descriptor, had & wanted) != 0 && errno != EPERM)
+        return false;
     if (ftruncate(descriptor, 0) != 0 || !CopyFileData(source, sourceStatus, descriptor))
         return false;
-    if (fchmod(descriptor, sourceStatus.st_mode & 0777) != 0 && errno != EPERM)
+    if (fchmod(descriptor, wanted) != 0 && errno != EPERM)
         return false;
-    const timespec times[2] = {{0, UTIME_OMIT}, sourceStatus.st_mtim};
-    return futimens(descriptor, times) == 0 || errno == EPERM;
+    return KeepModificationTime(descriptor, sourceStatus) || errno == EPERM;
 }
 
-// The destination, opened for writing, which this closes: whether the
-// caller may write it was the kernel's answer to that open, following links
-// as it protects them.
-bool CopyOver(int source, const struct stat &sourceStatus, const char *to, int descriptor)
+// The destination opened for writing, which this closes.
+bool CopyOver(int source, const struct stat &sourceStatus, const CopyDestination &to, int descriptor,
+              const struct stat &old)
 {
-    struct stat old;
-    bool done = fstat(descriptor, &old) == 0 && RefuseUnlessRegular(old);
-    if (done && SameFile(old, sourceStatus)) {
-        errno = EINVAL;
-        done = false;
-    }
-    if (!done) {
-        CloseKeepingErrno(descriptor);
-        return false;
-    }
-    // A link is followed: its target is replaced in its own directory.
-    Path real;
-    bool wasLink;
-    struct stat found;
     Outcome outcome = Outcome::NotKept;
-    if (ReplaceableWhole(descriptor, old) && FollowFinalLinks(to, real, wasLink) &&
-        (!wasLink || (stat(real, &found) == 0 && SameFile(found, old))))
-        outcome = ReplaceWhole(source, sourceStatus, real, old);
+    if (ReplaceableWhole(descriptor, old) && !KeepsEveryName(to.directory))
+        outcome = ReplaceWhole(source, sourceStatus, to, descriptor, old);
     if (outcome != Outcome::NotKept) {
         // Nothing was written through this descriptor: its close has
         // nothing to tell about a file that is no longer there.
         CloseKeepingErrno(descriptor);
         return outcome == Outcome::Done;
     }
-    done = WriteInPlace(source, sourceStatus, descriptor);
+    bool done = WriteInPlace(source, sourceStatus, descriptor, old);
     if (close(descriptor) != 0)
         done = false;
     return done;
 }
 
-// A name that appears or goes while the copy looks at it is looked at
-// again, a few times at most.
-bool CopyOpened(int source, const struct stat &sourceStatus, const char *to)
+// Changed: the name no longer held what its look found when it was opened.
+enum class Attempt { Copied, Failed, Changed };
+
+Attempt CopyTo(int source, const struct stat &sourceStatus, const CopyDestination &to)
 {
-    struct stat target;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (stat(to, &target) == 0) {
-            if (SameFile(target, sourceStatus)) {
-                errno = EINVAL;  // the same file, under whatever name
-                return false;
-            }
-            if (!RefuseUnlessRegular(target))
-                return false;
-            // Opening changes nothing yet; not blocking keeps a FIFO that
-            // took the name meanwhile from holding the call.
-            int descriptor = open(to, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-            if (descriptor < 0) {
-                if (errno == ENOENT)
-                    continue;
-                return false;
-            }
-            return CopyOver(source, sourceStatus, to, descriptor);
-        }
-        if (errno != ENOENT)
-            return false;
-        if (lstat(to, &target) == 0) {
-            // A link to nothing is not written through: it may have been
-            // put there for someone else's copy to land where its maker
-            // chose.
-            if (S_ISLNK(target.st_mode)) {
-                errno = ENOENT;
-                return false;
-            }
-            continue;
-        }
-        Outcome outcome = CreateMissing(source, sourceStatus, to);
-        if (outcome != Outcome::NameTaken)
-            return outcome == Outcome::Done;
+    if (!to.exists)
+        return CreateMissing(source, sourceStatus, to) ? Attempt::Copied : Attempt::Failed;
+    if (SameFile(to.status, sourceStatus)) {
+        errno = EINVAL;  // the same file, under whatever name
+        return Attempt::Failed;
     }
-    return false;
+    if (!RefuseUnlessRegular(to.status))
+        return Attempt::Failed;
+    // Opening changes nothing yet; not blocking keeps a FIFO that took the
+    // name meanwhile from holding the call.
+    int descriptor = openat(to.directory, to.name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT || errno == ELOOP ? Attempt::Changed : Attempt::Failed;
+    struct stat old;
+    if (fstat(descriptor, &old) != 0) {
+        CloseKeepingErrno(descriptor);
+        return Attempt::Failed;
+    }
+    if (!SameFile(old, to.status)) {
+        close(descriptor);
+        return Attempt::Changed;
+    }
+    return CopyOver(source, sourceStatus, to, descriptor, old) ? Attempt::Copied : Attempt::Failed;
 }
 
 }  // namespace
 
 bool CopyFileReplacing(const char *existingPath, const char *newPath)
 {
-    Path from, to;
+    char from[kPosixPathSize], to[kPosixPathSize];
     if (!ToPosixPath(existingPath, from) || !ToPosixPath(newPath, to))
         return false;
     // A FIFO would wait here for a writer: nothing is read before the
@@ -413,7 +448,22 @@ bool CopyFileReplacing(const char *existingPath, const char *newPath)
         return false;
     struct stat sourceStatus;
     bool done = fstat(source, &sourceStatus) == 0 && RefuseUnlessRegular(sourceStatus) &&
-                fcntl(source, F_SETFL, 0) == 0 && CopyOpened(source, sourceStatus, to);
+                fcntl(source, F_SETFL, 0) == 0;
+    // A name that changes between the look and the open is looked at
+    // again, a few times at most.
+    Attempt attempt = done ? Attempt::Changed : Attempt::Failed;
+    for (int tries = 0; attempt == Attempt::Changed && tries < 3; ++tries) {
+        CopyDestination destination;
+        if (!ResolveCopyDestination(to, destination)) {
+            attempt = errno == EAGAIN ? Attempt::Changed : Attempt::Failed;
+            continue;
+        }
+        attempt = CopyTo(source, sourceStatus, destination);
+        CloseKeepingErrno(destination.directory);
+    }
+    if (attempt == Attempt::Changed)
+        errno = EAGAIN;
+    done = attempt == Attempt::Copied;
     CloseKeepingErrno(source);
     return done;
 }

@@ -28,24 +28,28 @@ bool Unsupported(int error)
            error == ENOTTY || error == EBADF || error == EPERM;
 }
 
+// At `at`, or in order where the destination takes no positioned write
+// (at < 0): the caller then writes its bytes in order.
 bool WriteAll(int to, const unsigned char *bytes, std::size_t count, off_t at)
 {
     while (count > 0) {
-        ssize_t written = pwrite(to, bytes, count, at);
+        ssize_t written = at < 0 ? write(to, bytes, count) : pwrite(to, bytes, count, at);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
         bytes += written;
-        at += written;
+        if (at >= 0)
+            at += written;
         count -= static_cast<std::size_t>(written);
     }
     return true;
 }
 
-// Through a buffer, from `at` up to `end` or the end of the file.
-bool CopyThroughBuffer(int from, int to, off_t at, off_t end)
+// Through a buffer, from `at` up to `end` or the end of the file, which
+// `at` is left at; `inOrder` writes without positions.
+bool CopyThroughBuffer(int from, int to, off_t &at, off_t end, bool inOrder = false)
 {
     unsigned char buffer[65536];
     while (at < end) {
@@ -60,16 +64,16 @@ bool CopyThroughBuffer(int from, int to, off_t at, off_t end)
                 continue;
             return false;
         }
-        if (!WriteAll(to, buffer, static_cast<std::size_t>(got), at))
+        if (!WriteAll(to, buffer, static_cast<std::size_t>(got), inOrder ? -1 : at))
             return false;
         at += got;
     }
     return true;
 }
 
-// The bytes from `at` up to `end` or the end of the file, by the kernel's
-// copy where it can.
-bool CopyRange(int from, int to, off_t at, off_t end)
+// The bytes from `at` up to `end` or the end of the file, which `at` is
+// left at, by the kernel's copy where it can.
+bool CopyRange(int from, int to, off_t &at, off_t end)
 {
     while (at < end) {
         std::size_t wanted = static_cast<std::size_t>(end - at) < kKernelChunk
@@ -92,6 +96,8 @@ bool CopyRange(int from, int to, off_t at, off_t end)
 }
 
 // Only the data regions; the length set at the end makes the last hole.
+// The copy ends where reading ends: a file of /sys that claims a page
+// yields a few bytes, and so does its copy.
 bool CopyDataRegions(int from, off_t length, int to)
 {
     off_t at = 0;
@@ -111,30 +117,49 @@ bool CopyDataRegions(int from, off_t length, int to)
                 return false;
             hole = length;
         }
-        if (!CopyRange(from, to, data, hole))
+        at = data;
+        if (!CopyRange(from, to, at, hole))
             return false;
-        at = hole;
+        if (at < hole) {
+            length = at;
+            break;
+        }
     }
     return ftruncate(to, length) == 0;
+}
+
+bool CopyByKind(int from, const struct stat &status, int to)
+{
+    if (ioctl(to, FICLONE, from) == 0)
+        return true;
+    if (!Unsupported(errno))
+        return false;
+    off_t at = 0;
+    // Files of /proc and the like report no length yet have content: they
+    // are read until they end.
+    if (status.st_size == 0)
+        return CopyThroughBuffer(from, to, at, kToTheEnd);
+    // A file with fewer blocks than its length has holes, or is one of /sys
+    // whose length is not its content's; the others are copied whole, which
+    // saves asking where their data lies.
+    if (status.st_blocks < status.st_size / 512)
+        return CopyDataRegions(from, status.st_size, to);
+    return CopyRange(from, to, at, kToTheEnd);
 }
 
 }  // namespace
 
 bool CopyFileData(int from, const struct stat &status, int to)
 {
-    if (ioctl(to, FICLONE, from) == 0)
+    if (CopyByKind(from, status, to))
         return true;
-    if (!Unsupported(errno))
+    // A destination that cannot seek (a file of /proc that takes commands)
+    // refuses the first positioned write, before any byte went in: it gets
+    // every byte in order, as a stream does.
+    if (errno != ESPIPE)
         return false;
-    // Files of /proc and the like report no length yet have content: they
-    // are read until they end.
-    if (status.st_size == 0)
-        return CopyThroughBuffer(from, to, 0, kToTheEnd);
-    // A file with fewer blocks than its length has holes; the others are
-    // copied whole, which saves asking where their data lies.
-    if (status.st_blocks < status.st_size / 512)
-        return CopyDataRegions(from, status.st_size, to);
-    return CopyRange(from, to, 0, kToTheEnd);
+    off_t at = 0;
+    return CopyThroughBuffer(from, to, at, kToTheEnd, true);
 }
 
 }  // namespace platform

@@ -11,17 +11,7 @@
 # whole result of a run without faults, no less; the summary counts these.
 # Usage: system_faults.sh TOOL
 set -u
-tool=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-if ! command -v strace >/dev/null; then
-    echo "SKIP: strace is not installed (apt-get install strace)"
-    exit 77
-fi
-base=$(mktemp -d)
-trap 'rm -rf "$base"' EXIT
-if ! strace -qq -o /dev/null true 2>"$base/strace.err"; then
-    echo "SKIP: strace cannot trace here: $(head -n 1 "$base/strace.err")"
-    exit 77
-fi
+. "$(dirname "$0")/strace_setup.sh"
 # LeakSanitizer does not run under ptrace; a sanitizer's report must not
 # pass for the tool's exit status 1.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:exitcode=66

@@ -72,6 +72,12 @@ extern "C" int ioctl(int descriptor, unsigned long request, ...) noexcept
     va_start(arguments, request);
     void *argument = va_arg(arguments, void *);
     va_end(arguments);
+    if (isArmed && request == FICLONE && armed.midway != nullptr) {
+        void (*act)(void *) = armed.midway;
+        armed.midway = nullptr;
+        ++met.actedMidway;
+        act(armed.context);
+    }
     if (isArmed && armed.refuseClone && request == FICLONE) {
         ++met.refusedClones;
         errno = EOPNOTSUPP;

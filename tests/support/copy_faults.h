@@ -1,9 +1,10 @@
 // Faults that the data transfers of the Linux copy meet in this process,
 // for the cases that a real file system gives only now and then: a transfer
 // that moves fewer bytes than asked, one that a signal interrupts before it
-// moves any. The test program's own clone ioctl, copy_file_range and pwrite
-// stand in front of the C library's, pass every call through unchanged
-// while no faults are armed, and otherwise bend them as armed.
+// moves any; and a point in the middle of a copy where a test acts. The
+// test program's own clone ioctl, copy_file_range and pwrite stand in front
+// of the C library's, pass every call through unchanged while no faults are
+// armed, and otherwise bend them as armed.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,11 @@ struct CopyFaults {
     std::size_t kernelCopyMost = 0; // copy_file_range moves at most so many bytes (0: as asked)
     int writeInterrupts = 0;        // so many pwrite calls fail with EINTR first
     std::size_t writeMost = 0;      // pwrite writes at most so many bytes (0: as asked)
+    // Called once, with `context`, when the copy starts on its data (at the
+    // clone it tries first): the destination is resolved and opened by
+    // then, so what it does lands in the middle of the copy.
+    void (*midway)(void *context) = nullptr;
+    void *context = nullptr;
 };
 
 // What the armed faults did: the calls they failed or cut short.
@@ -25,6 +31,7 @@ struct FaultsMet {
     int failedKernelCopies = 0;
     int interrupted = 0;
     int shortened = 0;
+    int actedMidway = 0;
 };
 
 // Arms the faults for the life of the object; one at a time.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -24,6 +25,8 @@ private:
 
 // Writes bytes to a file, replacing it; false when that fails.
 bool WriteFile(const std::string &path, const std::string &bytes);
+// The names in a directory, sorted.
+std::vector<std::string> Names(const std::string &directory);
 // The file's bytes, or an empty text when it cannot be read.
 std::string ReadFile(const std::string &path);
 // The path with every '/' of the platform's form written as '\', as a
