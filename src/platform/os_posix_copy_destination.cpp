@@ -65,8 +65,13 @@ bool Resolve(CopyDestination &destination)
     for (int hops = 0;; ++hops) {
         if (fstatat(destination.directory, destination.name, &destination.status,
                     AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT || hops > 0)
+            if (errno != ENOENT)
                 return false;
+            // The kernel found the link's target a moment ago.
+            if (hops > 0) {
+                errno = EAGAIN;
+                return false;
+            }
             destination.exists = false;
             return true;
         }
