@@ -119,6 +119,35 @@ TEST(Crc16Fast, EveryLengthAtEveryAlignmentMatchesTheReference)
     }
 }
 
+// A route may add up blocks of the period of the polynomial's powers
+// before it folds them: lengths of a few such blocks and a little more or
+// less, the first byte at every alignment.
+TEST(Crc16Fast, LengthsAroundWholePeriodsMatchTheReference)
+{
+    constexpr std::size_t kPeriod = 32767, kAlignments = 64;
+    const std::size_t periods[] = {2, 3, 8, 9, 17};
+    const std::size_t extras[] = {0, 1, 2, 3, 63, 64, 65, 511, 512, 1025, kPeriod - 1};
+    const Bytes message = RandomBytes(17 * kPeriod + kPeriod, 13);
+    std::vector<unsigned char> buffer(message.size() + kAlignments + 64);
+    unsigned char *base = buffer.data() + (64 - reinterpret_cast<std::uintptr_t>(buffer.data()) % 64);
+    const std::vector<Route> routes = UsableRoutes();
+    for (unsigned int align = 0; align < kAlignments; align += 5) {
+        std::memcpy(base + align, message.data(), message.size());
+        for (std::size_t count : periods)
+            for (std::size_t extra : extras) {
+                const std::size_t length = count * kPeriod + extra;
+                auto start = static_cast<std::uint16_t>(length * 40503u);
+                const std::uint16_t expected =
+                    Crc16Update(start, message.data(), static_cast<std::int32_t>(length));
+                for (const Route &route : routes)
+                    ASSERT_EQ(route.update(start, base + align, static_cast<std::int32_t>(length)),
+                              expected)
+                        << route.name << ": " << count << " periods and " << extra
+                        << " bytes at alignment " << align;
+            }
+    }
+}
+
 TEST(Crc16Fast, SeveralMebibytesWholeAndInPiecesMatchTheReference)
 {
     const Bytes bytes = RandomBytes(5 * 1024 * 1024 + 7, 11);

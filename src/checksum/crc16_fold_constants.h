@@ -34,3 +34,11 @@ constexpr std::uint64_t Crc16FoldConstant(unsigned int n)
             reflected |= std::uint64_t{1} << (63 - d);
     return reflected;
 }
+
+// The polynomial is (x + 1)(x^15 + x + 1), the second factor primitive, so
+// the powers of x repeat every 32767: a byte moved 32767 bytes along is
+// multiplied by x^(8 * 32767), which is 1. Blocks of that length that
+// follow one another may therefore be added byte for byte first and folded
+// as one, with a single block's multiplies.
+constexpr std::int32_t kCrc16PeriodBytes = 32767;
+static_assert(Crc16XPowMod(8 * kCrc16PeriodBytes) == 1);

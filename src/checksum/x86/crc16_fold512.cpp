@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "checksum/x86/crc16_fold.h"
 
 namespace {
@@ -39,35 +41,75 @@ __attribute__((target(MORVEX_FOLD512))) __m128i QuarterOf(__m512i lane)
     return _mm512_maskz_extracti32x4_epi32(0xF, lane, Quarter);
 }
 
-}  // namespace
+// The bytes to fold, as they lie in memory.
+struct InMemory {
+    const unsigned char *p;
+
+    __attribute__((target(MORVEX_FOLD512))) __m512i Load(std::int32_t at) const
+    {
+        return Load512(p + at);
+    }
+    const unsigned char *Last(std::int32_t at, std::int32_t, unsigned char *) const
+    {
+        return p + at;
+    }
+};
+
+// The sum of several blocks of kCrc16PeriodBytes that follow one another:
+// it leaves the same remainder as they do together, for one block's folds.
+struct SumOfPeriods {
+    const unsigned char *p;
+    int periods;
+
+    __attribute__((target(MORVEX_FOLD512))) __m512i Load(std::int32_t at) const
+    {
+        __m512i sum = Load512(p + at);
+        for (int k = 1; k < periods; ++k)
+            sum = _mm512_xor_si512(sum, Load512(p + at + k * kCrc16PeriodBytes));
+        return sum;
+    }
+    // The sum's last bytes, fewer than a lane, added up in `sum`.
+    const unsigned char *Last(std::int32_t at, std::int32_t count, unsigned char *sum) const
+    {
+        for (std::int32_t i = 0; i < count; ++i) {
+            unsigned char byte = p[at + i];
+            for (int k = 1; k < periods; ++k)
+                byte ^= p[at + i + k * kCrc16PeriodBytes];
+            sum[i] = byte;
+        }
+        return sum;
+    }
+};
+
+// At most this many blocks are added at a time, so that the loads come
+// from few enough streams for the prefetcher to follow.
+constexpr int kMostPeriods = 8;
 
 // Eight lanes in flight cover the multiply's latency; the loop then runs
-// at the multiplier's rate, two products for every 64 bytes.
-__attribute__((target(MORVEX_FOLD512))) std::uint16_t
-Crc16UpdateFold512(std::uint16_t crc, const void *bytes, std::int32_t count)
+// at the multiplier's rate, two products for every 64 bytes. Needs at
+// least two strides.
+template <class Source>
+__attribute__((target(MORVEX_FOLD512))) std::uint16_t Fold(std::uint16_t crc, const Source &bytes,
+                                                          std::int32_t count)
 {
-    if (count < 2 * kStride)
-        return Crc16UpdateFold256(crc, bytes, count);
-    const unsigned char *p = static_cast<const unsigned char *>(bytes);
     __m512i lane[kLanes];
     for (int i = 0; i < kLanes; ++i)
-        lane[i] = Load512(p + i * kLaneBytes);
+        lane[i] = bytes.Load(i * kLaneBytes);
     // A starting register is the same as those bits added to the first two bytes.
     lane[0] = _mm512_xor_si512(lane[0], _mm512_zextsi128_si512(_mm_cvtsi32_si128(crc)));
-    p += kStride;
-    count -= kStride;
+    std::int32_t at = kStride;
 
     const __m512i stride = Multipliers512<kStride * 8>();
-    for (; count >= kStride; count -= kStride, p += kStride)
+    for (; count - at >= kStride; at += kStride)
         for (int i = 0; i < kLanes; ++i)
-            lane[i] = Fold512(lane[i], stride, Load512(p + i * kLaneBytes));
+            lane[i] = Fold512(lane[i], stride, bytes.Load(at + i * kLaneBytes));
 
     const __m512i next = Multipliers512<kLaneBytes * 8>();
     __m512i all = lane[0];
     for (int i = 1; i < kLanes; ++i)
         all = Fold512(all, next, lane[i]);
-    for (; count >= kLaneBytes; count -= kLaneBytes, p += kLaneBytes)
-        all = Fold512(all, next, Load512(p));
+    for (; count - at >= kLaneBytes; at += kLaneBytes)
+        all = Fold512(all, next, bytes.Load(at));
 
     // The lowest quarter comes first in the message: each travels past
     // the quarters after it.
@@ -75,5 +117,23 @@ Crc16UpdateFold512(std::uint16_t crc, const void *bytes, std::int32_t count)
                                     Crc16Fold128(QuarterOf<1>(all), Crc16Multipliers128<256>()));
     quarter = _mm_xor_si128(quarter, Crc16Fold128(QuarterOf<2>(all), Crc16Multipliers128<128>()));
     quarter = _mm_xor_si128(quarter, QuarterOf<3>(all));
-    return Crc16FinishFold128(quarter, p, count);
+    unsigned char last[kLaneBytes];
+    return Crc16FinishFold128(quarter, bytes.Last(at, count - at, last), count - at);
+}
+
+}  // namespace
+
+__attribute__((target(MORVEX_FOLD512))) std::uint16_t
+Crc16UpdateFold512(std::uint16_t crc, const void *bytes, std::int32_t count)
+{
+    const unsigned char *p = static_cast<const unsigned char *>(bytes);
+    for (; count >= 2 * kCrc16PeriodBytes;) {
+        const int periods = std::min(count / kCrc16PeriodBytes, kMostPeriods);
+        crc = Fold(crc, SumOfPeriods{p, periods}, kCrc16PeriodBytes);
+        p += periods * kCrc16PeriodBytes;
+        count -= periods * kCrc16PeriodBytes;
+    }
+    if (count < 2 * kStride)
+        return Crc16UpdateFold256(crc, p, count);
+    return Fold(crc, InMemory{p}, count);
 }
