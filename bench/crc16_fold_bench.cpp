@@ -1,7 +1,8 @@
 // The checksum's fold alone, each route of this processor and the slicing
-// tables, over a buffer that stays in the L1 cache (32 KiB), in the L2
-// cache (256 KiB) and one that comes from memory (64 MiB): what the fold
-// costs apart from reading the file. A route this machine cannot run is
+// tables, over a buffer that stays in the L1 cache (32 KiB), the block
+// that UtlFileCRC reads (64 KiB), one in the L2 cache (256 KiB) and one
+// that comes from memory (64 MiB): what the fold costs apart from reading
+// the file. A route this machine cannot run is
 // skipped with a note.
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,7 @@ void FoldAlone(benchmark::State &state, const char *route)
 
 void Sizes(benchmark::internal::Benchmark *b)
 {
-    b->Arg(32 << 10)->Arg(256 << 10)->Arg(64 << 20);
+    b->Arg(32 << 10)->Arg(64 << 10)->Arg(256 << 10)->Arg(64 << 20);
 }
 
 }  // namespace
