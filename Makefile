@@ -1,7 +1,8 @@
 # make        installs missing packages, builds the Linux library and the 32-bit DLL, shows the library working
 # make check  runs every test of every build: natively with sanitizers, the DLLs under Wine,
 #             the arm64 and s390x libraries under qemu-user, holds the Linux library's ABI against
-#             abi/, lints the manual pages, and builds programs against the packages
+#             abi/, lints the manual pages, builds programs against the packages and builds
+#             the packages a second time to compare them
 # make abi-baseline  writes abi/ anew from the Linux library, for an ABI change that is meant
 # make package  the Debian packages (build/linux/packages) and the Windows zips
 #             (build/win32/packages, build/win64/packages)
@@ -27,7 +28,7 @@ FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 1800
 FUZZ_JOBS ?= 4
 
-.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-arm64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-abi abi-baseline check-man check-packages fuzz bench coverage mutate clean
+.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-arm64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-abi abi-baseline check-man check-packages check-reproducible fuzz bench coverage mutate clean
 
 all: deps linux win32 demo
 
@@ -44,21 +45,14 @@ demo: linux win32
 	@echo "--- Windows build, under Wine:"
 	@$(WINE) sh tools/demo.sh build/win32/bin/morvex.exe wine
 
-# The Debian packages build with debhelper from a copy of the source tree,
-# since dpkg-buildpackage works in debian/ and writes beside the tree.
-DEB_TREE := build/debian/morvex
 package: deps win32 win64
-	rm -rf build/debian build/linux/packages
-	mkdir -p $(DEB_TREE) build/linux/packages
-	tar -c --exclude=./build --exclude=./.git . | tar -x -C $(DEB_TREE)
-	cd $(DEB_TREE) && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 || { tail -n 40 ../build.log; exit 1; }
-	mv build/debian/*.deb build/linux/packages/
+	sh tools/build-debs.sh build/debian build/linux/packages $(JOBS)
 	rm -rf build/win32/packages build/win64/packages
 	cpack --config build/win32/CPackConfig.cmake >/dev/null
 	cpack --config build/win64/CPackConfig.cmake >/dev/null
 	@ls build/linux/packages/* build/win32/packages/*.zip build/win64/packages/*.zip
 
-check: check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-release check-tsan check-differential check-differential-win64 check-fuzz check-abi check-man check-packages
+check: check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-release check-tsan check-differential check-differential-win64 check-fuzz check-abi check-man check-packages check-reproducible
 
 check-linux: linux-asan
 	$(SUITE) --preset linux-asan -j $(JOBS)
@@ -134,6 +128,11 @@ check-packages: package linux
 	timeout $(CHECK_TIMEOUT) bash tests/consumers/check_install.sh build/linux
 	$(WINE) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win32/packages win32
 	$(WINE64) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win64/packages win64
+
+# A second build of the packages, at another path and time and in another
+# time zone, umask and locale, gives the same bytes as `make package`.
+check-reproducible: package
+	timeout $(CHECK_TIMEOUT) sh tests/reproducible/check.sh build/reproducible $(JOBS)
 
 # The shipped library's hardening is checked on its own build, not on this
 # unoptimised one.

@@ -11,6 +11,13 @@ target_compile_options(morvex_conventions INTERFACE -fno-exceptions -fno-rtti)
 if(WIN32)
     # One self-contained DLL: no libgcc, libstdc++ or winpthread DLLs beside it.
     add_link_options(-static -Wl,--dynamicbase,--nxcompat)
+    # Two builds of one commit give the same bytes wherever and whenever they
+    # run: no link time in the PE header, and debug data that names sources
+    # and generated files relative to their trees. The build tree's mapping
+    # comes last, so it wins where the build tree lies inside the source tree.
+    add_link_options(-Wl,--no-insert-timestamp)
+    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                        -ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/)
     # The 32-bit DLL is a PE that the 9x family loads; the 64-bit one keeps
     # the linker's own version, the oldest that 64-bit Windows accepts, and
     # may be placed anywhere in the 64-bit address space.

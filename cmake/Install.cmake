@@ -78,19 +78,23 @@ if(WIN32)
     # The static runtime brings DWARF sections into the DLL and the tool. They
     # go into a debug file of each, kept beside the build and shipped in the
     # debug component; what is installed drops them and keeps a link to the
-    # debug file, which debuggers follow.
+    # debug file, which debuggers follow. objcopy writes the time of the copy
+    # into a PE header unless SOURCE_DATE_EPOCH names one: 0 is what the
+    # linker leaves there.
     set(MORVEX_DEBUG_DIR ${CMAKE_BINARY_DIR}/debug)
+    set(MORVEX_OBJCOPY ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY})
+    list(JOIN MORVEX_OBJCOPY " " objcopy)
     foreach(shipped "morvex|morvex.dll|runtime" "morvex_cli|morvex.exe|tools")
         string(REPLACE "|" ";" shipped "${shipped}")
         list(POP_FRONT shipped target file component)
         set(debug_file ${MORVEX_DEBUG_DIR}/${file}.debug)
         add_custom_command(OUTPUT ${debug_file}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${MORVEX_DEBUG_DIR}
-            COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
+            COMMAND ${MORVEX_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
             DEPENDS ${target}
             COMMENT "Debug file ${file}.debug")
         add_custom_target(${target}_debug_file ALL DEPENDS ${debug_file})
-        install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --strip-debug
+        install(CODE "execute_process(COMMAND ${objcopy} --strip-debug
                           --add-gnu-debuglink=${debug_file}
                           \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${file}
                       COMMAND_ERROR_IS_FATAL ANY)"

@@ -2,8 +2,8 @@
 # libraries, the .def file, the header, the CMake package, the tool, README
 # and LICENSE, named for the Windows architecture (morvex-VERSION-win32.zip,
 # morvex-VERSION-win64.zip), and beside it one with the debug files of the
-# DLL and the tool (...-debug.zip). The Debian packages come from debian/
-# (`make package`).
+# DLL and the tool (...-debug.zip), both made reproducible by
+# NormalizeZips.cmake. The Debian packages come from debian/ (`make package`).
 if(NOT WIN32)
     return()
 endif()
@@ -21,6 +21,9 @@ set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
 set(CPACK_ARCHIVE_SHIPPED_FILE_NAME ${MORVEX_PACKAGE_FILE_NAME})
 set(CPACK_ARCHIVE_DEBUG_FILE_NAME ${MORVEX_PACKAGE_FILE_NAME}-debug)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/NormalizeZips.cmake)
+# cpack passes on only the CPACK_ variables to the script.
+set(CPACK_MORVEX_CHANGELOG ${PROJECT_SOURCE_DIR}/debian/changelog)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION . COMPONENT development)
 

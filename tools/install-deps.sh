@@ -7,7 +7,8 @@ binutils-mingw-w64-i686 wine wine32:i386 g++-mingw-w64-x86-64-posix
 gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 g++-aarch64-linux-gnu
 g++-s390x-linux-gnu qemu-user locales tzdata clang lld llvm file
 libbenchmark-dev strace python3 libboost-dev python3-crcmod gcovr util-linux
-pkg-config dpkg-dev debhelper help2man lintian abigail-tools mandoc man-db"
+pkg-config dpkg-dev debhelper help2man lintian abigail-tools mandoc man-db
+strip-nondeterminism faketime diffoscope-minimal unzip"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
