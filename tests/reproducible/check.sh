@@ -21,10 +21,12 @@ case $(umask) in
     *) mask=0022 ;;
 esac
 
+# The clock runs a year ahead, but files keep their true times, so that make
+# sees no file from the future in the copy of the tree.
 vary() {
     (umask $mask
      LOCPATH=$work/locale LC_ALL=fr_CH.UTF-8 LANG=fr_CH.UTF-8 LANGUAGE=fr_CH:fr \
-     TZ=Pacific/Kiritimati HOME=/nonexistent/second-build \
+     TZ=Pacific/Kiritimati HOME=/nonexistent/second-build NO_FAKE_STAT=1 \
          faketime '+398 days 7 hours' setarch "$(uname -m)" -R --uname-2.6 "$@")
 }
 
