@@ -1,8 +1,8 @@
 # make        installs missing packages, builds the Linux library and the 32-bit DLL, shows the library working
 # make check  runs every test of every build: natively with sanitizers, the DLLs under Wine,
 #             the arm64 and s390x libraries under qemu-user, holds the Linux library's ABI against
-#             abi/, lints the manual pages, builds programs against the packages and builds
-#             the packages a second time to compare them
+#             abi/, lints the manual pages, builds programs against the packages, builds
+#             the packages a second time to compare them, and runs make analyze
 # make abi-baseline  writes abi/ anew from the Linux library, for an ABI change that is meant
 # make package  the Debian packages (build/linux/packages) and the Windows zips
 #             (build/win32/packages, build/win64/packages)
@@ -12,6 +12,8 @@
 #             branch coverage per file of src/
 # make mutate runs the native suite on seeded mutants of src/, prints the
 #             score per file and the mutants that survive
+# make analyze  runs gcc -fanalyzer, clang-tidy and cppcheck over src/ and cli/
+#             of the Linux and Windows builds; any finding fails
 # make bench  builds the benchmarks in release mode, runs them and prints a table
 #             (make bench BIG=1 adds the 1 GiB cases)
 JOBS ?= $(shell nproc)
@@ -28,7 +30,7 @@ FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 1800
 FUZZ_JOBS ?= 4
 
-.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-arm64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-abi abi-baseline check-man check-packages check-reproducible fuzz bench coverage mutate clean
+.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-arm64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-abi abi-baseline check-man check-packages check-reproducible analyze fuzz bench coverage mutate clean
 
 all: deps linux win32 demo
 
@@ -52,7 +54,7 @@ package: deps win32 win64
 	cpack --config build/win64/CPackConfig.cmake >/dev/null
 	@ls build/linux/packages/* build/win32/packages/*.zip build/win64/packages/*.zip
 
-check: check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-release check-tsan check-differential check-differential-win64 check-fuzz check-abi check-man check-packages check-reproducible
+check: check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-release check-tsan check-differential check-differential-win64 check-fuzz check-abi check-man check-packages check-reproducible analyze
 
 check-linux: linux-asan
 	$(SUITE) --preset linux-asan -j $(JOBS)
@@ -114,6 +116,10 @@ fuzz: fuzzers
 
 check-fuzz: fuzzers
 	sh fuzz/run.sh build/fuzz 10 $(FUZZ_JOBS)
+
+# The static analyzers over the shipped code (tools/analyze.sh, .clang-tidy).
+analyze: deps
+	bash tools/analyze.sh $(JOBS)
 
 bench: deps
 	cmake --preset bench >/dev/null

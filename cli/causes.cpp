@@ -37,7 +37,7 @@ const char *CauseText(Cause cause)
                               text[length - 1] == '.' || text[length - 1] == ' '))
             --length;
         if (length == 0)
-            std::snprintf(text, sizeof text, "system error %lu", (unsigned long)error);
+            (void)std::snprintf(text, sizeof text, "system error %lu", (unsigned long)error);
         else
             text[length] = '\0';
         return text;

@@ -20,7 +20,7 @@ bool ReadLine(std::FILE *in, std::string *line)
     line->clear();
     int c;
     while ((c = std::getc(in)) != EOF && c != '\n')
-        *line += char(c);
+        line->push_back(char(c));
     if (c == EOF && (line->empty() || std::ferror(in)))
         return false;
     if (!line->empty() && line->back() == '\r')
@@ -115,8 +115,9 @@ int CheckList(const Command &self, const char *list)
         status = FailureBecause(self, Cause::kRuntime, "cannot read %s", Shown(list).c_str());
     else if (lines == 0)
         status = Failure(self, "%s holds no checksum line", Shown(list).c_str());
+    // A list read to its end has nothing left to lose in closing.
     if (!fromStandardInput)
-        std::fclose(in);
+        (void)std::fclose(in);
     return status;
 }
 

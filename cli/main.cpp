@@ -1,6 +1,5 @@
 // morvex COMMAND [ARG...]: the library on the command line, for scripts and
 // for trying a call out.
-#include <cstdio>
 #include <cstring>
 
 #include "cli.h"
@@ -58,9 +57,7 @@ int RunCommand(const cli::Command &command, int count, char **words)
         cli::PrintHelp(command);
         return cli::kOk;
     case cli::Request::kVersion: {
-        char program[32];
-        std::snprintf(program, sizeof program, "morvex %s", command.name);
-        cli::PrintVersion(program);
+        cli::PrintVersion((std::string("morvex ") + command.name).c_str());
         return cli::kOk;
     }
     case cli::Request::kUsageError:

@@ -43,7 +43,8 @@ std::string Formatted(const char *format, va_list args)
     if (length <= 0)
         return std::string();
     std::string text(std::size_t(length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    // The length was measured with the same format and arguments.
+    (void)std::vsnprintf(text.data(), text.size() + 1, format, args);
     return text;
 }
 

@@ -4,6 +4,10 @@
 # a newer compiler.
 add_compile_options(-Wall -Wextra)
 
+if(MORVEX_ANALYZE)
+    add_compile_options(-fanalyzer)
+endif()
+
 # The library's and the tool's C++: no exceptions, no run-time type data.
 add_library(morvex_conventions INTERFACE)
 target_compile_options(morvex_conventions INTERFACE -fno-exceptions -fno-rtti)

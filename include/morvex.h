@@ -45,6 +45,7 @@ typedef int UTL_HRESULT;
  * the platform's own SYSTEMTIME (include <windows.h> to use its fields).
  */
 #if defined(_WIN32)
+/* NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the platform's own tag */
 typedef struct _SYSTEMTIME UTL_SYSTEMTIME;
 #else
 typedef struct UTL_SYSTEMTIME {

@@ -8,7 +8,7 @@ gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 g++-aarch64-linux-gn
 g++-s390x-linux-gnu qemu-user locales tzdata clang lld llvm file
 libbenchmark-dev strace python3 libboost-dev python3-crcmod gcovr util-linux
 pkg-config dpkg-dev debhelper help2man lintian abigail-tools mandoc man-db
-strip-nondeterminism faketime diffoscope-minimal unzip"
+strip-nondeterminism faketime diffoscope-minimal unzip clang-tidy cppcheck"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

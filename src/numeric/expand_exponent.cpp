@@ -52,21 +52,22 @@ struct Writer {
 // rewrite; other mantissas keep the value they write.
 int ExpandExponent(const char *text, char *out, int size)
 {
-    const std::int64_t room = std::int64_t{size} - 1;
-    const std::size_t mantissaLength = platform::_mbscspn(text, "eE");
-    if (static_cast<std::int64_t>(mantissaLength) > room)
+    const std::int64_t room = static_cast<std::int64_t>(size) - 1;
+    const auto mantissaLength = static_cast<std::int64_t>(platform::_mbscspn(text, "eE"));
+    if (mantissaLength > room)
         return -1;
     const char *letter = text + mantissaLength;
     std::int64_t exponent = 0;
     if (*letter != '\0' && !ReadExponent(letter + 1, &exponent))
         return -1;
 
-    std::size_t prefix = 0;
+    std::int64_t prefix = 0;
     while (prefix < mantissaLength && (IsBlank(text[prefix]) || text[prefix] == '+' || text[prefix] == '-'))
         ++prefix;
     const char *body = text + prefix;
-    const auto bodyLength = static_cast<std::int64_t>(mantissaLength - prefix);
-    const std::int64_t pointAt = std::min<std::int64_t>(platform::_mbscspn(body, "."), bodyLength);
+    const std::int64_t bodyLength = mantissaLength - prefix;
+    const std::int64_t pointAt =
+        std::min(static_cast<std::int64_t>(platform::_mbscspn(body, ".")), bodyLength);
     const bool hasPoint = pointAt < bodyLength;
     const std::int64_t digits = bodyLength - (hasPoint ? 1 : 0);
     // Where the point falls among the digits once the exponent has moved it.
@@ -74,7 +75,7 @@ int ExpandExponent(const char *text, char *out, int size)
 
     std::int64_t length;
     if (exponent == 0)
-        length = static_cast<std::int64_t>(mantissaLength);
+        length = mantissaLength;
     else if (bodyLength == 0)
         length = prefix + (exponent > 0 ? 0 : 1 - exponent);
     else if (newPoint <= 0)
@@ -87,7 +88,7 @@ int ExpandExponent(const char *text, char *out, int size)
         return -1;
 
     Writer w{out};
-    for (std::size_t i = 0; i < prefix; ++i)
+    for (std::int64_t i = 0; i < prefix; ++i)
         w.Put(text[i]);
     if (exponent == 0) {
         for (std::int64_t i = 0; i < bodyLength; ++i)

@@ -47,6 +47,7 @@ ByteClass Classify(unsigned char byte, int point)
 {
     // Widened as a signed byte, 0x80 to 0xFF reach the character tests as
     // values above 0xFF, which they take for double-byte codes.
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c): that widening is the rule
     const auto widened = static_cast<unsigned int>(static_cast<signed char>(byte));
     if (platform::_ismbcspace(widened))
         return kBlank;
@@ -73,7 +74,8 @@ int RunCheck(const char *text, const signed char (&table)[Rows][Columns], int po
         const ByteClass byteClass = Classify(static_cast<unsigned char>(*p), point);
         if (byteClass >= Columns)
             return 0;
-        const signed char next = table[state][byteClass];
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c): the table holds states, not text
+        const int next = table[state][byteClass];
         if (next == kReject)
             return 0;
         if (next == kAccept)

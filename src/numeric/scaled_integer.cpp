@@ -161,11 +161,11 @@ extern "C" int UTL_CALL UtlIsConvertibleFloatString(const char *text, int decima
     shiftedLimit[k] = '.';
     std::memcpy(shiftedLimit + k + 1, kLimitText + k, static_cast<std::size_t>(kLimitDigits - k));
 
-    const std::size_t significant = wholePart ? point - first : static_cast<std::size_t>(k);
-    const std::size_t start = wholePart ? first : point;
-    if (significant != static_cast<std::size_t>(k))
-        return significant < static_cast<std::size_t>(k);
+    // A whole part of other than k digits is above or below the limit by
+    // its length alone.
+    if (wholePart && point - first != static_cast<std::size_t>(k))
+        return point - first < static_cast<std::size_t>(k);
     // The terminator sorts below the point and the point below every digit,
     // so the bytes compare as the numbers do.
-    return NotAbove(text + start, shiftedLimit, kLimitDigits + 1);
+    return NotAbove(text + (wholePart ? first : point), shiftedLimit, kLimitDigits + 1);
 }

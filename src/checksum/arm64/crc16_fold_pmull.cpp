@@ -2,6 +2,7 @@
 // lanes, as the x86 routine folds with PCLMULQDQ: the same lanes, the same
 // multipliers, and the tables for what is left.
 #include <arm_neon.h>
+#include <cstddef>
 
 #include "checksum/arm64/crc16_fold_pmull.h"
 #include "checksum/crc16_fast.h"
@@ -45,7 +46,7 @@ Crc16UpdateFoldPmull(std::uint16_t crc, const void *bytes, std::int32_t count)
         return Crc16UpdateSlicing(crc, bytes, count);
     const unsigned char *p = static_cast<const unsigned char *>(bytes);
     uint64x2_t lane[kLanes];
-    for (int i = 0; i < kLanes; ++i)
+    for (std::ptrdiff_t i = 0; i < kLanes; ++i)
         lane[i] = Load(p + i * kLaneBytes);
     // A starting register is the same as those bits added to the first two bytes.
     lane[0] = veorq_u64(lane[0], vsetq_lane_u64(crc, vdupq_n_u64(0), 0));
@@ -54,7 +55,7 @@ Crc16UpdateFoldPmull(std::uint16_t crc, const void *bytes, std::int32_t count)
 
     const uint64x2_t stride = Multipliers<kStride * 8>();
     for (; count >= kStride; count -= kStride, p += kStride)
-        for (int i = 0; i < kLanes; ++i)
+        for (std::ptrdiff_t i = 0; i < kLanes; ++i)
             lane[i] = veorq_u64(Fold(lane[i], stride), Load(p + i * kLaneBytes));
 
     const uint64x2_t next = Multipliers<kLaneBytes * 8>();
