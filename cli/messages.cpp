@@ -32,8 +32,8 @@ std::string ControlsShown(const std::string &text)
         } else if (c == '\t') {
             escaped += "\\t";
         } else if (c < 0x20 || c == 0x7F) {
-            char code[5];
-            std::snprintf(code, sizeof code, "\\x%02x", c);
+            char code[5];  // a backslash, an x and two digits always fit
+            (void)std::snprintf(code, sizeof code, "\\x%02x", c);
             escaped += code;
         } else {
             escaped += char(c);

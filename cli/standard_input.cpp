@@ -49,8 +49,12 @@ int CreateTemporary(std::string *path)
     }
     for (unsigned count = 0; count < 100; ++count) {
         char name[MAX_PATH + 40];
-        std::snprintf(name, sizeof name, "%smorvex-%lu-%u.tmp", folder,
-                      (unsigned long)GetCurrentProcessId(), count);
+        int written = std::snprintf(name, sizeof name, "%smorvex-%lu-%u.tmp", folder,
+                                    (unsigned long)GetCurrentProcessId(), count);
+        if (written < 0 || static_cast<std::size_t>(written) >= sizeof name) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
         int file = _open(name, _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
         if (file >= 0 || errno != EEXIST) {
             *path = name;

@@ -97,6 +97,8 @@ bool OpenFileReader(const char *path, FileReader &reader)
         return false;
     reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1,
                         false};
+    // The descriptor is the reader's now; CloseFileReader releases it.
+    // cppcheck-suppress resourceLeak
     return true;
 }
 
@@ -126,7 +128,10 @@ int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
 
 bool CloseFileReader(FileReader &reader)
 {
-    return ::close(reader.descriptor) == 0;
+    // A descriptor is closed once, whatever close answers.
+    const int fd = reader.descriptor;
+    reader.descriptor = -1;
+    return ::close(fd) == 0;
 }
 
 int SetDefaultFileMode(int mode)
