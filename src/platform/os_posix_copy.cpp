@@ -243,6 +243,8 @@ bool CreateMissing(int source, const struct stat &sourceStatus, const CopyDestin
     bool direct = false;
     if (file.descriptor < 0) {
         if (!UnnamedFilesUnsupported(errno))
+            // Nothing is open: the unnamed file was refused.
+            // cppcheck-suppress memleak
             return false;
         direct = KeepsEveryName(to.directory);
         if (direct)

@@ -1,3 +1,5 @@
+#include <cstddef>
+
 #include "checksum/x86/crc16_fold.h"
 
 namespace {
@@ -16,7 +18,7 @@ Crc16UpdateFold128(std::uint16_t crc, const void *bytes, std::int32_t count)
         return Crc16UpdateSlicing(crc, bytes, count);
     const unsigned char *p = static_cast<const unsigned char *>(bytes);
     __m128i lane[kLanes];
-    for (int i = 0; i < kLanes; ++i)
+    for (std::ptrdiff_t i = 0; i < kLanes; ++i)
         lane[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i * kLaneBytes));
     // A starting register is the same as those bits added to the first two bytes.
     lane[0] = _mm_xor_si128(lane[0], _mm_cvtsi32_si128(crc));
@@ -25,7 +27,7 @@ Crc16UpdateFold128(std::uint16_t crc, const void *bytes, std::int32_t count)
 
     const __m128i stride = Crc16Multipliers128<kStride * 8>();
     for (; count >= kStride; count -= kStride, p += kStride)
-        for (int i = 0; i < kLanes; ++i)
+        for (std::ptrdiff_t i = 0; i < kLanes; ++i)
             lane[i] = _mm_xor_si128(
                 Crc16Fold128(lane[i], stride),
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i * kLaneBytes)));

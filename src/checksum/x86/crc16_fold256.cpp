@@ -1,3 +1,5 @@
+#include <cstddef>
+
 #include "checksum/x86/crc16_fold.h"
 
 namespace {
@@ -35,7 +37,7 @@ Crc16UpdateFold256(std::uint16_t crc, const void *bytes, std::int32_t count)
         return Crc16UpdateFold128(crc, bytes, count);
     const unsigned char *p = static_cast<const unsigned char *>(bytes);
     __m256i lane[kLanes];
-    for (int i = 0; i < kLanes; ++i)
+    for (std::ptrdiff_t i = 0; i < kLanes; ++i)
         lane[i] = Load256(p + i * kLaneBytes);
     // A starting register is the same as those bits added to the first two bytes.
     lane[0] = _mm256_xor_si256(lane[0], _mm256_zextsi128_si256(_mm_cvtsi32_si128(crc)));
@@ -44,7 +46,7 @@ Crc16UpdateFold256(std::uint16_t crc, const void *bytes, std::int32_t count)
 
     const __m256i stride = Multipliers256<kStride * 8>();
     for (; count >= kStride; count -= kStride, p += kStride)
-        for (int i = 0; i < kLanes; ++i)
+        for (std::ptrdiff_t i = 0; i < kLanes; ++i)
             lane[i] = _mm256_xor_si256(Fold256(lane[i], stride), Load256(p + i * kLaneBytes));
 
     const __m256i next = Multipliers256<kLaneBytes * 8>();

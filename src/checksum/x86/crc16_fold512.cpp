@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 
 #include "checksum/x86/crc16_fold.h"
 
@@ -65,7 +66,7 @@ struct SumOfPeriods {
     {
         __m512i sum = Load512(p + at);
         for (int k = 1; k < periods; ++k)
-            sum = _mm512_xor_si512(sum, Load512(p + at + k * kCrc16PeriodBytes));
+            sum = _mm512_xor_si512(sum, Load512(p + at + std::ptrdiff_t{k} * kCrc16PeriodBytes));
         return sum;
     }
     // The sum's last bytes, fewer than a lane, added up in `sum`.
@@ -130,7 +131,7 @@ Crc16UpdateFold512(std::uint16_t crc, const void *bytes, std::int32_t count)
     for (; count >= 2 * kCrc16PeriodBytes;) {
         const int periods = std::min(count / kCrc16PeriodBytes, kMostPeriods);
         crc = Fold(crc, SumOfPeriods{p, periods}, kCrc16PeriodBytes);
-        p += periods * kCrc16PeriodBytes;
+        p += std::ptrdiff_t{periods} * kCrc16PeriodBytes;
         count -= periods * kCrc16PeriodBytes;
     }
     if (count < 2 * kStride)

@@ -150,16 +150,17 @@ int TextModeWidth()
     return known;
 }
 
-std::size_t DropCrBeforeLfInRegisters(const unsigned char *p, std::size_t &reached, std::size_t n,
-                                      unsigned char *to, int registerWidth, std::size_t out)
+std::size_t DropCrBeforeLfInRegisters(const unsigned char *bytes, std::size_t &reached,
+                                      std::size_t count, unsigned char *out, int registerWidth,
+                                      std::size_t written)
 {
     if (registerWidth == 64)
-        out = Drop64(p, reached, n, to, out);
+        written = Drop64(bytes, reached, count, out, written);
     if (registerWidth >= 32)
-        out = Drop32(p, reached, n, to, out);
+        written = Drop32(bytes, reached, count, out, written);
     if (registerWidth >= 16)
-        out = Drop16(p, reached, n, to, out);
-    return out;
+        written = Drop16(bytes, reached, count, out, written);
+    return written;
 }
 
 }  // namespace platform

@@ -14,7 +14,8 @@
 
 #include "strings/byte_span_routes.h"
 
-namespace {
+// Each route file needs a copy of its own, built for its instruction set.
+namespace {  // NOLINT(cert-dcl59-cpp)
 
 constexpr std::size_t kBlockSize = 64;
 
@@ -24,6 +25,8 @@ constexpr std::size_t kBlockSize = 64;
 template <typename Blocks>
 std::size_t SpanByBlocks(const char *text, std::size_t limit)
 {
+    // The blocks are found by the address as a number, aligned down.
+    // NOLINTBEGIN(performance-no-int-to-ptr)
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text);
     const std::size_t offset = at % kBlockSize;
     std::uintptr_t block = at - offset;
@@ -41,6 +44,7 @@ std::size_t SpanByBlocks(const char *text, std::size_t limit)
         }
         outside = Blocks::Outside(reinterpret_cast<const char *>(block));
     }
+    // NOLINTEND(performance-no-int-to-ptr)
     const std::size_t span = covered + static_cast<std::size_t>(__builtin_ctzll(outside));
     return span < limit ? span : limit;
 }

@@ -18,10 +18,10 @@ constinit std::atomic<int> usable{0};
 
 int UsableCount()
 {
-    const VectorFeatures usable = UsableVectorFeatures();
-    if (!usable.sse2)
+    const VectorFeatures features = UsableVectorFeatures();
+    if (!features.sse2)
         return 1;
-    return usable.avx2 ? 3 : 2;
+    return features.avx2 ? 3 : 2;
 }
 
 }  // namespace
