@@ -1,6 +1,7 @@
 # make        installs missing packages, builds the Linux library and the 32-bit DLL, shows the library working
 # make check  runs every test of every build: natively with sanitizers, the DLLs under Wine,
-#             the arm64 and s390x libraries under qemu-user, holds the Linux library's ABI against
+#             the i386 library natively, the armhf, arm64, ppc64el, riscv64 and s390x
+#             libraries under qemu-user, holds the Linux library's ABI against
 #             abi/, lints the manual pages, builds programs against the packages, builds
 #             the packages a second time to compare them, and runs make analyze
 # make abi-baseline  writes abi/ anew from the Linux library, for an ABI change that is meant
@@ -29,15 +30,17 @@ SUITE = python3 tools/run_suite.py
 FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 1800
 FUZZ_JOBS ?= 4
+# The Linux library's builds for other processors than this machine's.
+LINUX_OTHER := linux-i386 linux-armhf linux-arm64 linux-ppc64el linux-riscv64 linux-s390x
 
-.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-arm64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-abi abi-baseline check-man check-packages check-reproducible analyze fuzz bench coverage mutate clean
+.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-i386 linux-armhf linux-arm64 linux-ppc64el linux-riscv64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-i386 check-linux-armhf check-linux-arm64 check-linux-ppc64el check-linux-riscv64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-abi abi-baseline check-man check-packages check-reproducible analyze fuzz bench coverage mutate clean
 
 all: deps linux win32 demo
 
 deps:
 	@sh tools/install-deps.sh
 
-linux win32 win64 linux-asan linux-tsan linux-arm64 linux-s390x: deps
+linux win32 win64 linux-asan linux-tsan $(LINUX_OTHER): deps
 	cmake --preset $@ >/dev/null
 	cmake --build --preset $@ -j $(JOBS)
 
@@ -54,7 +57,7 @@ package: deps win32 win64
 	cpack --config build/win64/CPackConfig.cmake >/dev/null
 	@ls build/linux/packages/* build/win32/packages/*.zip build/win64/packages/*.zip
 
-check: check-linux check-win32 check-win64 check-linux-arm64 check-linux-s390x check-release check-tsan check-differential check-differential-win64 check-fuzz check-abi check-man check-packages check-reproducible analyze
+check: check-linux check-win32 check-win64 $(addprefix check-,$(LINUX_OTHER)) check-release check-tsan check-differential check-differential-win64 check-fuzz check-abi check-man check-packages check-reproducible analyze
 
 check-linux: linux-asan
 	$(SUITE) --preset linux-asan -j $(JOBS)
@@ -66,17 +69,19 @@ check-win64: win64
 	$(WINE64) $(SUITE) --preset win64 -j $(JOBS)
 
 # The Linux library of other processors, cross-built and run under qemu-user
-# (without sanitizers, which qemu-user does not carry): the suite, and the
-# answers compared with those of this machine's build.
-check-linux-arm64: linux-arm64 linux-asan
-	$(SUITE) --preset linux-arm64 -j $(JOBS)
-	MORVEX_RUNNER="qemu-aarch64 -L /usr/aarch64-linux-gnu" timeout $(CHECK_TIMEOUT) \
-	    sh tests/differential/compare.sh build/linux-asan build/linux-arm64
-
-check-linux-s390x: linux-s390x linux-asan
-	$(SUITE) --preset linux-s390x -j $(JOBS)
-	MORVEX_RUNNER="qemu-s390x -L /usr/s390x-linux-gnu" timeout $(CHECK_TIMEOUT) \
-	    sh tests/differential/compare.sh build/linux-asan build/linux-s390x
+# (without sanitizers, which qemu-user does not carry), or natively for
+# i386: the suite, and the answers compared with those of this machine's
+# build. RUN_linux-... is the command that runs a program of the build.
+RUN_linux-i386 :=
+RUN_linux-armhf := qemu-arm -L /usr/arm-linux-gnueabihf
+RUN_linux-arm64 := qemu-aarch64 -L /usr/aarch64-linux-gnu
+RUN_linux-ppc64el := qemu-ppc64le -L /usr/powerpc64le-linux-gnu
+RUN_linux-riscv64 := qemu-riscv64 -L /usr/riscv64-linux-gnu
+RUN_linux-s390x := qemu-s390x -L /usr/s390x-linux-gnu
+$(addprefix check-,$(LINUX_OTHER)): check-%: % linux-asan
+	$(SUITE) --preset $* -j $(JOBS)
+	MORVEX_RUNNER="$(RUN_$*)" timeout $(CHECK_TIMEOUT) \
+	    sh tests/differential/compare.sh build/linux-asan build/$*
 
 # The shipped Linux library's own hardening, not only the sanitizer build's,
 # and the static library's exports.

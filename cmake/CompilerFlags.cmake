@@ -34,6 +34,11 @@ else()
     add_compile_options(-fstack-protector-strong)
     add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
     add_link_options(-Wl,-z,relro,-z,now -Wl,-z,noexecstack)
+    # A 32-bit build takes files past 2 GiB and times past 2038 as a 64-bit
+    # one does; no type of the public header changes with these.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        add_compile_definitions(_FILE_OFFSET_BITS=64 _TIME_BITS=64)
+    endif()
     if(MORVEX_SANITIZE STREQUAL "address")
         add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                             -fno-sanitize-recover=all)

@@ -33,6 +33,11 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvexConfig.cmake
         DESTINATION ${MORVEX_CMAKE_DIR} COMPONENT development)
 
 set(MORVEX_PC_FILE ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/morvex.pc)
+# What a static link needs beside libmorvex.a, where it needs anything.
+set(MORVEX_PC_LIBS_PRIVATE "")
+if(MORVEX_ATOMIC_LIBRARIES)
+    set(MORVEX_PC_LIBS_PRIVATE "Libs.private: -latomic")
+endif()
 if(WIN32)
     # A zip is unpacked anywhere: the .pc file finds its prefix from its own place.
     file(RELATIVE_PATH MORVEX_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig

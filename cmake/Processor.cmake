@@ -9,3 +9,16 @@ elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
 else()
     set(MORVEX_PROCESSOR portable)
 endif()
+
+# Where the compiler does byte-wide atomic operations through libatomic
+# (GCC 12 for riscv64) rather than in line, the library links it.
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles([[
+#include <atomic>
+std::atomic<char> flag;
+int main() { char expected = 0; return flag.compare_exchange_strong(expected, 1); }
+]] MORVEX_ATOMICS_IN_LINE)
+set(MORVEX_ATOMIC_LIBRARIES "")
+if(NOT MORVEX_ATOMICS_IN_LINE)
+    set(MORVEX_ATOMIC_LIBRARIES atomic)
+endif()

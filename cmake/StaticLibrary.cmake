@@ -28,3 +28,4 @@ set_target_properties(morvex_static PROPERTIES OUTPUT_NAME morvex LINKER_LANGUAG
                                                EXPORT_NAME morvex_static)
 target_include_directories(morvex_static PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
                                                 $<INSTALL_INTERFACE:include>)
+target_link_libraries(morvex_static INTERFACE ${MORVEX_ATOMIC_LIBRARIES})

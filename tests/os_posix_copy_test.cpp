@@ -512,6 +512,16 @@ constexpr long kLinkCall = -1;
 constexpr long kRenameCall = -1;
 #endif
 
+// A 32-bit build seeks through _llseek, whose whence is its fifth argument;
+// a 64-bit one through lseek, whose whence is its third.
+#if defined(__NR__llseek)
+constexpr long kSeekCall = __NR__llseek;
+constexpr int kWhenceArgument = 4;
+#else
+constexpr long kSeekCall = __NR_lseek;
+constexpr int kWhenceArgument = 2;
+#endif
+
 // Makes this process's kernel refuse those calls from now on (a seccomp
 // filter); false where the system takes no filter, as under qemu-user.
 bool RefuseFromNowOn(const std::vector<Refusal> &refusals)
@@ -806,8 +816,8 @@ TEST(PosixCopy, ASparseFileWithoutAMapOfItsDataOrAKernelCopyIsCopiedAlike)
     close(descriptor);
     if (Status(source).st_blocks * 512 >= size)
         GTEST_SKIP() << "this file system does not keep holes";
-    const Refusal noData{__NR_lseek, 2, SEEK_DATA, EINVAL, true};
-    const Refusal noHole{__NR_lseek, 2, SEEK_HOLE, EINVAL, true};
+    const Refusal noData{kSeekCall, kWhenceArgument, SEEK_DATA, EINVAL, true};
+    const Refusal noHole{kSeekCall, kWhenceArgument, SEEK_HOLE, EINVAL, true};
     struct Case {
         const char *what;
         std::vector<Refusal> refusals;
@@ -817,8 +827,8 @@ TEST(PosixCopy, ASparseFileWithoutAMapOfItsDataOrAKernelCopyIsCopiedAlike)
         {"no SEEK_DATA", {noData}, true},
         {"no SEEK_HOLE", {noHole}, true},
         {"neither SEEK_DATA nor SEEK_HOLE", {noData, noHole}, true},
-        {"a failing look for data", {{__NR_lseek, 2, SEEK_DATA, EIO, true}}, false},
-        {"a failing look for a hole", {{__NR_lseek, 2, SEEK_HOLE, EIO, true}}, false},
+        {"a failing look for data", {{kSeekCall, kWhenceArgument, SEEK_DATA, EIO, true}}, false},
+        {"a failing look for a hole", {{kSeekCall, kWhenceArgument, SEEK_HOLE, EIO, true}}, false},
         {"no kernel copy", {{__NR_copy_file_range, -1, 0, ENOSYS}}, true, true},
         {"a failing kernel copy", {{__NR_copy_file_range, -1, 0, EIO}}, false},
     };

@@ -16,9 +16,10 @@ To WithFullSlot(From function)
 }
 
 // Where the calling convention has the caller widen a narrow argument to
-// its whole register (s390x), the callee may count on that, and a full slot
-// is no call that a conforming caller in any language can make.
-#if defined(__s390x__)
+// its whole register (s390x, 32-bit ARM, 64-bit POWER, RISC-V), the callee
+// may count on that, and a full slot is no call that a conforming caller in
+// any language can make.
+#if defined(__s390x__) || defined(__arm__) || defined(__powerpc64__) || defined(__riscv)
 constexpr bool kCallerWidensNarrowArguments = true;
 #else
 constexpr bool kCallerWidensNarrowArguments = false;
@@ -40,7 +41,7 @@ TEST(SecMapMaskToChar, NamesTheHighestSetBit)
 TEST(SecMapMaskToChar, ReadsOnlyTheLowSixteenBitsOfTheSlot)
 {
     if (kCallerWidensNarrowArguments)
-        GTEST_SKIP() << "the s390x calling convention has the caller widen a narrow argument";
+        GTEST_SKIP() << "this processor's calling convention has the caller widen a narrow argument";
     struct Case {
         unsigned int slot;
         char letter;
@@ -73,7 +74,7 @@ TEST(SecMapCharToMask, GivesTheBitOfTheLetterModuloThirtyTwo)
 TEST(SecMapCharToMask, ReadsOnlyTheLowEightBitsOfTheSlot)
 {
     if (kCallerWidensNarrowArguments)
-        GTEST_SKIP() << "the s390x calling convention has the caller widen a narrow argument";
+        GTEST_SKIP() << "this processor's calling convention has the caller widen a narrow argument";
     struct Case {
         unsigned int slot;
         unsigned short mask;

@@ -6,9 +6,9 @@
 namespace platform {
 
 // The widest registers, in bytes, that the translation may use here: on
-// x86-64 64 where the processor has the byte compress of AVX-512 (VBMI2)
-// and the system saves its registers, 32 where it has AVX2, else 16; 0 on a
-// processor without register loops.
+// x86 64 where the processor has the byte compress of AVX-512 (VBMI2) and
+// the system saves its registers, 32 where it has AVX2, 16 where it has
+// SSE2; 0 on a processor without register loops.
 int TextModeWidth();
 
 // Turns each CR LF within bytes[0..count) into LF, in place, up to the

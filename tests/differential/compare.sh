@@ -1,9 +1,10 @@
 #!/bin/sh
 # Runs the answer printer of the Linux build and of another build on the
 # same seed, and lists every input on which the two answer differently. The
-# other build's printer runs under MORVEX_RUNNER: Wine by default, for a
-# Windows build (call this through tools/with-wine.sh); qemu-user for a
-# Linux build of another processor.
+# other build's printer runs under MORVEX_RUNNER: Wine when it is unset, for
+# a Windows build (call this through tools/with-wine.sh); qemu-user for a
+# Linux build of another processor; nothing when it is set empty, for one
+# that this machine runs itself.
 # Usage: [MORVEX_RUNNER=COMMAND] compare.sh LINUX_BUILD OTHER_BUILD [SEED [COUNT]]
 set -u
 linux=$1
@@ -23,7 +24,7 @@ mkdir -p "$out/linux-files" "$out/other-files"
 (cd "$out/linux-files" && "$linuxPrinter" "$seed" "$count") >"$out/linux.txt" ||
     { echo "Linux printer failed"; exit 1; }
 # Its own status decides, not that of the filter after it.
-(cd "$out/other-files" && ${MORVEX_RUNNER:-wine} "$otherPrinter" "$seed" "$count") >"$out/other.raw" ||
+(cd "$out/other-files" && ${MORVEX_RUNNER-wine} "$otherPrinter" "$seed" "$count") >"$out/other.raw" ||
     { echo "the other build's printer failed"; exit 1; }
 tr -d '\r' <"$out/other.raw" >"$out/other.txt"
 awk -v other="$out/other.txt" -v name="$(basename "$other")" '

@@ -79,7 +79,8 @@ TEST(VectorFeatures, TheDetectorReportsWhatTheProcessorAndSystemAllow)
     EXPECT_EQ(platform::UsableSpanRoutes().size(), spanRoutes) << "the byte-span tests run these routes";
 #if !defined(_WIN32)
     // The Windows runtime translates text mode itself.
-    EXPECT_EQ(platform::TextModeWidth(), expected.vbmi2 ? 64 : expected.avx2 ? 32 : 16)
+    EXPECT_EQ(platform::TextModeWidth(),
+              expected.vbmi2 ? 64 : expected.avx2 ? 32 : expected.sse2 ? 16 : 0)
         << "the text-mode tests run up to this width";
 #endif
 }

@@ -38,8 +38,9 @@ constexpr KeepMasks<Width> MakeKeepMasks()
 constexpr KeepMasks<16> kKeep16 = MakeKeepMasks<16>();
 constexpr KeepMasks<32> kKeep32 = MakeKeepMasks<32>();
 
-// Worked out on first use; threads that race here all find the same.
-constinit std::atomic<int> width{0};
+// Worked out on first use (-1 until then); threads that race here all find
+// the same.
+constinit std::atomic<int> width{-1};
 
 #define MORVEX_COMPRESS "avx512f,avx512bw,avx512vbmi2,popcnt"
 
@@ -101,15 +102,16 @@ __attribute__((target("avx2,popcnt"))) std::size_t Drop32(const unsigned char *p
     return out;
 }
 
-__m128i Load16(const unsigned char *p)
+__attribute__((target("sse2"))) __m128i Load16(const unsigned char *p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
 }
 
-// The same with SSE2, which every x86-64 processor has, and at most one CR
-// without a branch.
-std::size_t Drop16(const unsigned char *p, std::size_t &reached, std::size_t n, unsigned char *to,
-                   std::size_t out)
+// The same with SSE2, which every x86-64 processor has but not every i386
+// one, and at most one CR without a branch.
+__attribute__((target("sse2"))) std::size_t Drop16(const unsigned char *p, std::size_t &reached,
+                                                   std::size_t n, unsigned char *to,
+                                                   std::size_t out)
 {
     std::size_t i = reached;
     const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
@@ -142,9 +144,9 @@ namespace platform {
 int TextModeWidth()
 {
     int known = width.load(std::memory_order_relaxed);
-    if (known == 0) {
+    if (known < 0) {
         const VectorFeatures usable = UsableVectorFeatures();
-        known = usable.vbmi2 ? 64 : usable.avx2 ? 32 : 16;
+        known = usable.vbmi2 ? 64 : usable.avx2 ? 32 : usable.sse2 ? 16 : 0;
         width.store(known, std::memory_order_relaxed);
     }
     return known;

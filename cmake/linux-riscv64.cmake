@@ -1,0 +1,3 @@
+# The Linux library for riscv64.
+set(CMAKE_SYSTEM_PROCESSOR riscv64)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
