@@ -47,13 +47,7 @@ void ScaledIntegers(Random &random, int count)
 
 void CalendarTime(Random &random, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        // Whole range, and near the ends of the range and of 1970.
-        std::int32_t time = static_cast<std::int32_t>(random.Next());
-        if (i % 4 == 1)
-            time = static_cast<std::int32_t>(random.Below(200000)) - 100000;
-        else if (i % 4 == 2)
-            time = 2147483647 - static_cast<std::int32_t>(random.Below(100000));
+    const auto answer = [](std::int32_t time) {
         UTL_SYSTEMTIME record;
         record.wYear = record.wMonth = record.wDayOfWeek = record.wDay = 0xA5A5;
         record.wHour = record.wMinute = record.wSecond = record.wMilliseconds = 0xA5A5;
@@ -63,7 +57,22 @@ void CalendarTime(Random &random, int count)
                                      record.wHour, record.wMinute, record.wSecond, record.wMilliseconds})
             fields += Number(field) + " ";
         Print("UtlConvertToSystemTime", Number(time), Number(converted) + "|" + fields);
+    };
+    for (int i = 0; i < count; ++i) {
+        // Whole range, and near the ends of the range and of 1970.
+        std::int32_t time = static_cast<std::int32_t>(random.Next());
+        if (i % 4 == 1)
+            time = static_cast<std::int32_t>(random.Below(200000)) - 100000;
+        else if (i % 4 == 2)
+            time = 2147483647 - static_cast<std::int32_t>(random.Below(100000));
+        answer(time);
     }
+    // The whole range in steps of 65537 seconds, a little over 18 hours, so
+    // that each lands at another time of day, and the range's edges.
+    for (std::int64_t time = INT32_MIN; time <= INT32_MAX; time += 65537)
+        answer(static_cast<std::int32_t>(time));
+    for (std::int32_t time : {INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX})
+        answer(time);
     Print("UtlConvertToSystemTime", "NULL record", Number(UtlConvertToSystemTime(0, nullptr)));
 }
 

@@ -110,7 +110,10 @@ extern "C" ssize_t pwrite(int descriptor, const void *bytes, size_t count, off_t
         return -1;
     if (isArmed)
         count = support::Cut(count, armed.writeMost);
-    static auto next = support::Next<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite");
+    // A 32-bit build with 64-bit file offsets defines and calls pwrite64
+    // under this name (the header renames it): the next one has that name.
+    constexpr const char *kName = sizeof(off_t) > sizeof(long) ? "pwrite64" : "pwrite";
+    static auto next = support::Next<ssize_t (*)(int, const void *, size_t, off_t)>(kName);
     return next(descriptor, bytes, count, at);
 }
 #endif

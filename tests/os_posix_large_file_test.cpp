@@ -1,0 +1,99 @@
+// A file past 4 GiB on the Linux build, where a 32-bit build's offsets and
+// sizes would wrap without 64-bit file offsets. The file is sparse: zeros up
+// to a tail of known bytes just past 4 GiB. The CRC-16 of zeros from 0 stays
+// 0, so the file's checksum is the tail's alone.
+#ifndef _WIN32
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "morvex.h"
+#include "checksum/crc16.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+#if defined(MORVEX_UNDER_QEMU)
+constexpr bool kUnderQemu = true;
+#else
+constexpr bool kUnderQemu = false;
+#endif
+// Reading 4 GiB is the slow part under qemu-user; it runs there only where
+// offsets are narrower than 64 bits by nature, on the 32-bit builds.
+constexpr bool kChecksumIsSlowAndAlike = kUnderQemu && sizeof(long) == 8;
+
+constexpr off_t k4GiB = off_t{1} << 32;
+// Starts one byte before the point where a 32-bit offset wraps, so that
+// both sides of it hold known bytes; no CR, LF or Ctrl-Z, so that text mode
+// delivers the bytes as they are.
+constexpr off_t kTailAt = k4GiB - 1;
+const std::string kTail = "the tail past 4 GiB: 123456789";
+
+class LargeFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const int descriptor = open(source_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(descriptor, 0);
+        const ssize_t written = pwrite(descriptor, kTail.data(), kTail.size(), kTailAt);
+        const int error = errno;
+        close(descriptor);
+        if (written < 0 && error == EFBIG)
+            GTEST_SKIP() << "this file system takes no file past 4 GiB";
+        ASSERT_EQ(written, static_cast<ssize_t>(kTail.size()));
+        struct stat status;
+        ASSERT_EQ(stat(source_.c_str(), &status), 0);
+        if (status.st_blocks * 512 >= kTailAt)
+            GTEST_SKIP() << "this file system does not keep holes";
+    }
+
+    support::TempDir temp_;
+    const std::string source_ = temp_ / "large", copy_ = temp_ / "copy";
+};
+
+// The bytes at an offset past 4 GiB, read with the build's own offsets.
+std::string BytesAt(const std::string &path, off_t at, std::size_t count)
+{
+    std::string bytes(count, '\0');
+    const int descriptor = open(path.c_str(), O_RDONLY);
+    if (descriptor < 0)
+        return "";
+    const ssize_t got = pread(descriptor, bytes.data(), count, at);
+    close(descriptor);
+    return got == static_cast<ssize_t>(count) ? bytes : "";
+}
+
+TEST_F(LargeFile, ACopyHasTheWholeSizeAndTheBytesPast4GiB)
+{
+    ASSERT_NE(UtlFileCopy(source_.c_str(), copy_.c_str()), 0);
+    struct stat status;
+    ASSERT_EQ(stat(copy_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, kTailAt + static_cast<off_t>(kTail.size()));
+    EXPECT_EQ(BytesAt(copy_, kTailAt, kTail.size()), kTail);
+    EXPECT_EQ(BytesAt(copy_, kTailAt - 4095, 4096), std::string(4095, '\0') + kTail[0]);
+}
+
+TEST_F(LargeFile, TheChecksumCoversTheBytesPast4GiBInEitherMode)
+{
+    if (kChecksumIsSlowAndAlike)
+        GTEST_SKIP() << "under qemu-user a 64-bit build's offsets are the native build's; "
+                        "the 32-bit builds read the 4 GiB";
+    const std::uint16_t expected =
+        Crc16Update(0, kTail.data(), static_cast<std::int32_t>(kTail.size()));
+    for (int mode : {UTL_O_TEXT, UTL_O_BINARY}) {
+        const int before = UtlSetDefaultFileMode(mode);
+        unsigned short checksum = 0xDEAD;
+        EXPECT_EQ(UtlFileCRC(source_.c_str(), &checksum), 1) << mode;
+        EXPECT_EQ(checksum, expected) << "mode " << std::hex << mode;
+        UtlSetDefaultFileMode(before);
+    }
+}
+
+}  // namespace
+#endif
