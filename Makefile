@@ -33,7 +33,7 @@ FUZZ_JOBS ?= 4
 # The Linux library's builds for other processors than this machine's.
 LINUX_OTHER := linux-i386 linux-armhf linux-arm64 linux-ppc64el linux-riscv64 linux-s390x
 
-.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-i386 linux-armhf linux-arm64 linux-ppc64el linux-riscv64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-i386 check-linux-armhf check-linux-arm64 check-linux-ppc64el check-linux-riscv64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-abi abi-baseline check-man check-packages check-reproducible analyze fuzz bench coverage mutate clean
+.PHONY: all deps linux win32 win64 linux-asan linux-tsan linux-i386 linux-armhf linux-arm64 linux-ppc64el linux-riscv64 linux-s390x fuzzers demo package check check-linux check-win32 check-win64 check-linux-i386 check-linux-armhf check-linux-arm64 check-linux-ppc64el check-linux-riscv64 check-linux-s390x check-fuzz check-differential check-differential-win64 check-tsan check-release check-abi abi-baseline check-man check-packages check-reproducible analyze package-linux-i386 package-linux-armhf package-linux-ppc64el package-linux-riscv64 fuzz bench coverage mutate clean
 
 all: deps linux win32 demo
 
@@ -133,8 +133,23 @@ bench: deps
 	cmake --build --preset bench-win32 -j $(JOBS)
 	MORVEX_BENCH_BIG=$(BIG) sh bench/run.sh build/bench build/bench-win32
 
-# Programs built outside the tree against the packages, as their users build them.
-check-packages: package linux
+# The Debian packages of the other release architectures, cross-built
+# (nocheck: their suites are check-linux-ARCH's), each from a copy of the
+# tree of its own, into build/linux-ARCH/packages.
+DEB_OTHER := i386 armhf ppc64el riscv64
+$(addprefix package-linux-,$(DEB_OTHER)): package-linux-%: deps
+	rm -rf build/debian-$* build/linux-$*/packages
+	mkdir -p build/debian-$*/morvex build/linux-$*/packages
+	tar -c --exclude=./build --exclude=./.git . | tar -x -C build/debian-$*/morvex
+	cd build/debian-$*/morvex && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -a$* -b -us -uc -j$(JOBS) \
+	    >../build.log 2>&1 || { tail -n 40 ../build.log; exit 1; }
+	mv build/debian-$*/*.deb build/linux-$*/packages/
+
+# Programs built outside the tree against the packages, as their users
+# build them; the other architectures' packages beside this machine's.
+check-packages: package linux $(addprefix package-linux-,$(DEB_OTHER))
+	timeout $(CHECK_TIMEOUT) bash tests/consumers/check_multiarch.sh build/linux/packages \
+	    $(addprefix build/linux-,$(addsuffix /packages,$(DEB_OTHER)))
 	timeout $(CHECK_TIMEOUT) bash tests/consumers/check_deb.sh build/linux/packages
 	timeout $(CHECK_TIMEOUT) bash tests/consumers/check_install.sh build/linux
 	$(WINE) timeout $(CHECK_TIMEOUT) bash tests/consumers/check_zip.sh build/win32/packages win32

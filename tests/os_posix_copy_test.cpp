@@ -511,6 +511,12 @@ constexpr long kRenameCall = __NR_rename;
 constexpr long kLinkCall = -1;
 constexpr long kRenameCall = -1;
 #endif
+// Newer processors (riscv64) have renameat2 alone.
+#if defined(__NR_renameat)
+constexpr long kRenameAtCall = __NR_renameat;
+#else
+constexpr long kRenameAtCall = -1;
+#endif
 
 // A 32-bit build seeks through _llseek, whose whence is its fifth argument;
 // a 64-bit one through lseek, whose whence is its third.
@@ -591,10 +597,10 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         {"a name taken each time before the new file gets it", {{__NR_linkat, 4, AT_EMPTY_PATH, EEXIST}},
          false, false, false},
         {"a directory that refuses the rename (sticky, another owner's)",
-         {{kRenameCall, -1, 0, EPERM}, {__NR_renameat, -1, 0, EPERM}, {__NR_renameat2, -1, 0, EPERM}},
+         {{kRenameCall, -1, 0, EPERM}, {kRenameAtCall, -1, 0, EPERM}, {__NR_renameat2, -1, 0, EPERM}},
          true, true, false},
         {"a rename that fails",
-         {{kRenameCall, -1, 0, EIO}, {__NR_renameat, -1, 0, EIO}, {__NR_renameat2, -1, 0, EIO}},
+         {{kRenameCall, -1, 0, EIO}, {kRenameAtCall, -1, 0, EIO}, {__NR_renameat2, -1, 0, EIO}},
          true, false, false},
     };
     // And without hard links, whichever answer the file system gives.
