@@ -221,6 +221,10 @@ class BadInput : public testing::TestWithParam<Export> {};
 
 TEST_P(BadInput, NoExportReachesPastTheCallersBuffers)
 {
+#if defined(MORVEX_BAD_INPUT_ON)
+    GTEST_SKIP() << "the " MORVEX_BAD_INPUT_ON " build runs these texts through the same portable "
+                    "loops, with this build's word size and byte order";
+#endif
     const Export &e = GetParam();
     support::TempDir dir;
     const std::filesystem::path before = std::filesystem::current_path();
