@@ -5,7 +5,8 @@ set -eu
 packages="cmake make g++ googletest g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
 binutils-mingw-w64-i686 wine wine32:i386 g++-mingw-w64-x86-64-posix
 gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 g++-aarch64-linux-gnu
-g++-s390x-linux-gnu qemu-user locales tzdata clang lld llvm file
+g++-s390x-linux-gnu g++-i686-linux-gnu libc6:i386 libstdc++6:i386
+g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu g++-riscv64-linux-gnu qemu-user locales tzdata clang lld llvm file
 libbenchmark-dev strace python3 libboost-dev python3-crcmod gcovr util-linux
 pkg-config dpkg-dev debhelper help2man lintian abigail-tools mandoc man-db
 strip-nondeterminism faketime diffoscope-minimal unzip clang-tidy cppcheck"
