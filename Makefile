@@ -133,17 +133,11 @@ bench: deps
 	cmake --build --preset bench-win32 -j $(JOBS)
 	MORVEX_BENCH_BIG=$(BIG) sh bench/run.sh build/bench build/bench-win32
 
-# The Debian packages of the other release architectures, cross-built
-# (nocheck: their suites are check-linux-ARCH's), each from a copy of the
-# tree of its own, into build/linux-ARCH/packages.
+# The Debian packages of the other release architectures, cross-built into
+# build/linux-ARCH/packages.
 DEB_OTHER := i386 armhf ppc64el riscv64
 $(addprefix package-linux-,$(DEB_OTHER)): package-linux-%: deps
-	rm -rf build/debian-$* build/linux-$*/packages
-	mkdir -p build/debian-$*/morvex build/linux-$*/packages
-	tar -c --exclude=./build --exclude=./.git . | tar -x -C build/debian-$*/morvex
-	cd build/debian-$*/morvex && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -a$* -b -us -uc -j$(JOBS) \
-	    >../build.log 2>&1 || { tail -n 40 ../build.log; exit 1; }
-	mv build/debian-$*/*.deb build/linux-$*/packages/
+	sh tools/build-debs.sh build/debian-$* build/linux-$*/packages $(JOBS) $*
 
 # Programs built outside the tree against the packages, as their users
 # build them; the other architectures' packages beside this machine's.
