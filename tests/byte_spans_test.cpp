@@ -82,6 +82,22 @@ std::vector<const SpanRoutes *> VectorRoutes()
     return routes;
 }
 
+// The library's own spans, their first bytes inline and the rest by the
+// chosen route, as one more set of routes.
+const SpanRoutes kLibrarySpans = {
+    "the library's spans",
+    {platform::Span<platform::SpanClass::kDigits>, platform::Span<platform::SpanClass::kBlanks>,
+     platform::SpanByBytes<platform::SpanClass::kSpacesAndTabs>,
+     platform::Span<platform::SpanClass::kPlainBytes>},
+};
+
+std::vector<const SpanRoutes *> RoutesUnderTest()
+{
+    std::vector<const SpanRoutes *> routes = VectorRoutes();
+    routes.push_back(&kLibrarySpans);
+    return routes;
+}
+
 // Texts at every offset of a 64-byte block, for the block walk of the routes.
 class AlignedBuffer {
 public:
@@ -102,7 +118,7 @@ private:
 TEST(ByteSpans, EveryByteEndsARunAsInThePlainLoops)
 {
     AlignedBuffer buffer(512);
-    for (const SpanRoutes *routes : VectorRoutes())
+    for (const SpanRoutes *routes : RoutesUnderTest())
         for (const ByteClass &byteClass : kClasses) {
             const std::string members = Members(byteClass);
             ASSERT_FALSE(members.empty()) << byteClass.name;
@@ -129,7 +145,7 @@ TEST(ByteSpans, EveryLengthAtEveryAlignmentAsInThePlainLoops)
         lengths.push_back(length);
     for (std::size_t length : {511, 512, 513, 1000})
         lengths.push_back(length);
-    for (const SpanRoutes *routes : VectorRoutes())
+    for (const SpanRoutes *routes : RoutesUnderTest())
         for (const ByteClass &byteClass : kClasses) {
             const std::string members = Members(byteClass);
             for (std::size_t length : lengths)
@@ -147,7 +163,7 @@ TEST(ByteSpans, EveryLengthAtEveryAlignmentAsInThePlainLoops)
 TEST(ByteSpans, TheLimitCutsTheRun)
 {
     AlignedBuffer buffer(400);
-    for (const SpanRoutes *routes : VectorRoutes())
+    for (const SpanRoutes *routes : RoutesUnderTest())
         for (const ByteClass &byteClass : kClasses) {
             const std::string members = Members(byteClass);
             for (std::size_t offset : {0, 1, 17, 63}) {
@@ -163,7 +179,7 @@ TEST(ByteSpans, TheLimitCutsTheRun)
 TEST(ByteSpans, ARunThatEndsAtAPageEndReadsNoFurther)
 {
     support::PageEnd page;
-    std::vector<const SpanRoutes *> routes = VectorRoutes();
+    std::vector<const SpanRoutes *> routes = RoutesUnderTest();
     routes.push_back(&platform::kPlainSpanRoutes);
     for (const SpanRoutes *route : routes)
         for (const ByteClass &byteClass : kClasses) {

@@ -1,5 +1,7 @@
 // The three number syntax checks: each is a state machine over byte classes,
 // driven by a table, that accepts only on the terminator.
+#include <array>
+
 #include "morvex.h"
 #include "strings/byte_spans.h"
 #include "strings/mbstring.h"
@@ -43,7 +45,8 @@ constexpr signed char kFloatTable[][kExponent + 1] = {
     /* trailing blanks */ {kTrailingBlanks, kReject,       kReject,       kAccept, kReject,       kReject},
 };
 
-ByteClass Classify(unsigned char byte, int point)
+// The classes of every byte but the decimal point, which is the caller's.
+constexpr ByteClass ClassWithoutPoint(unsigned char byte)
 {
     // Widened as a signed byte, 0x80 to 0xFF reach the character tests as
     // values above 0xFF, which they take for double-byte codes.
@@ -55,13 +58,25 @@ ByteClass Classify(unsigned char byte, int point)
         return kDigit;
     if (byte == '+' || byte == '-')
         return kSign;
-    if (byte == point)
-        return kPoint;
     if (byte == 'e' || byte == 'E')
         return kExponent;
     if (byte == '\0')
         return kEnd;
     return kInvalid;
+}
+
+constexpr auto kClassWithoutPoint = [] {
+    std::array<ByteClass, 256> classes{};
+    for (int byte = 0; byte < 256; ++byte)
+        classes[byte] = ClassWithoutPoint(static_cast<unsigned char>(byte));
+    return classes;
+}();
+
+ByteClass Classify(unsigned char byte, int point)
+{
+    // A blank, a digit or a sign is that even where it is the point too.
+    const ByteClass byteClass = kClassWithoutPoint[byte];
+    return byteClass > kDigit && byte == point ? kPoint : byteClass;
 }
 
 template <int Rows, int Columns>

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <span>
+#include <tuple>
 
 #include "span_class.h"
 
@@ -32,6 +33,11 @@ using DigitBytes = ByteRange<'0', 10>;
 using BlankBytes = ByteRange<'\t', 5, ' '>;
 using SpaceAndTabBytes = ByteRange<'\t', 1, ' '>;
 using PlainBytes = ByteRange<0x01, 0x7F>;
+
+// The byte range of a class.
+template <SpanClass Class>
+using BytesOf = std::tuple_element_t<static_cast<int>(Class),
+                                     std::tuple<DigitBytes, BlankBytes, SpaceAndTabBytes, PlainBytes>>;
 
 extern const SpanRoutes kPlainSpanRoutes;
 

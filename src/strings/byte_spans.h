@@ -27,18 +27,19 @@ constexpr bool InSpanClass(SpanClass spanClass, unsigned char byte)
     return false;
 }
 
-// Texts up to this length never leave the plain loop, inline in the
-// caller: a vector route pays for its choice and its alignment only where
-// there is more to cross.
-constexpr std::size_t kSpanHead = 17;
-
-// The rest of a span whose first kSpanHead bytes are in the class, by the
-// route chosen for this process.
+// The rest of a span whose first bytes are in the class, by the route
+// chosen for this process.
 std::size_t SpanBeyondHead(SpanClass spanClass, const char *rest, std::size_t limit);
 
-// The length of the run of the class at the start of text, at most limit.
+// Texts up to this length never leave the byte loop, inline in the caller:
+// a vector route pays for its choice and its alignment only where there is
+// more to cross.
+constexpr std::size_t kSpanHead = 17;
+
+// The length of the run of the class at the start of text, at most limit,
+// the first kSpanHead bytes by the byte loop.
 template <SpanClass Class>
-std::size_t Span(const char *text, std::size_t limit)
+std::size_t SpanByBytes(const char *text, std::size_t limit)
 {
     const std::size_t head = limit < kSpanHead ? limit : kSpanHead;
     // Unrolled, a short text costs each byte a test and no count.
@@ -46,10 +47,31 @@ std::size_t Span(const char *text, std::size_t limit)
     for (std::size_t i = 0; i < head; ++i)
         if (!InSpanClass(Class, static_cast<unsigned char>(text[i])))
             return i;
-    if (head < kSpanHead)
+    // The route reads the block of the byte after the head, which a limit
+    // that ends at the head may not let exist.
+    if (limit <= kSpanHead)
         return head;
     return kSpanHead + SpanBeyondHead(Class, text + kSpanHead, limit - kSpanHead);
 }
+
+}  // namespace platform
+
+#if defined(__SSE2__)
+#include "x86/byte_span_head.h"
+#else
+namespace platform {
+
+// The length of the run of the class at the start of text, at most limit.
+template <SpanClass Class>
+std::size_t Span(const char *text, std::size_t limit)
+{
+    return SpanByBytes<Class>(text, limit);
+}
+
+}  // namespace platform
+#endif
+
+namespace platform {
 
 constexpr std::size_t kUnlimitedSpan = ~std::size_t{0};
 
@@ -63,9 +85,12 @@ inline std::size_t SpanOfBlanks(const char *text)
     return Span<SpanClass::kBlanks>(text, kUnlimitedSpan);
 }
 
+// The blanks that a strip passes over are few, and its text was often
+// written just before, which a load wider than those writes waits for:
+// the byte loop serves them best.
 inline std::size_t SpanOfSpacesAndTabs(const char *text)
 {
-    return Span<SpanClass::kSpacesAndTabs>(text, kUnlimitedSpan);
+    return SpanByBytes<SpanClass::kSpacesAndTabs>(text, kUnlimitedSpan);
 }
 
 inline std::size_t SpanOfPlainBytes(const char *text, std::size_t limit)

@@ -29,12 +29,12 @@ std::size_t _mbsspn(const char *text, const char *set);
 std::size_t CopyWholeChars(char *dst, const char *src, std::size_t count);
 
 // Inline, since the checks and the parser ask them for every byte of a text.
-inline int _ismbcspace(unsigned int c)
+constexpr int _ismbcspace(unsigned int c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-inline int _ismbcdigit(unsigned int c)
+constexpr int _ismbcdigit(unsigned int c)
 {
     return c >= '0' && c <= '9';
 }
