@@ -178,5 +178,9 @@ BENCHMARK(PadStr_Utl)->Name("PadStr/UtlPadStr")->Apply(Sizes);
 BENCHMARK(PadStr_Libc)->Name("PadStr/strlen+memset")->Apply(Sizes);
 BENCHMARK(StripQuotesStr_Utl)->Name("StripQuotesStr/UtlStripQuotesStr")->Apply(Sizes);
 BENCHMARK(StripQuotesStr_Libc)->Name("StripQuotesStr/strlen+memmove")->Apply(Sizes);
+BENCHMARK(PadStr_Utl)->Name("PadStr_short/UtlPadStr")->Apply(ShortSizes);
+BENCHMARK(PadStr_Libc)->Name("PadStr_short/strlen+memset")->Apply(ShortSizes);
+BENCHMARK(StripQuotesStr_Utl)->Name("StripQuotesStr_short/UtlStripQuotesStr")->Apply(ShortSizes);
+BENCHMARK(StripQuotesStr_Libc)->Name("StripQuotesStr_short/strlen+memmove")->Apply(ShortSizes);
 
 BENCHMARK_MAIN();

@@ -53,25 +53,28 @@ void BuildBlock_Strncat(benchmark::State &state)
 }
 
 const std::string kBlock = kName + "|" + kData;
+const std::string kShortBlock = kShortName + "|" + kShortData;
 
+template <const std::string *Block>
 void SplitBlock_Utl(benchmark::State &state)
 {
     char name[33];
     char data[256];
     for (auto _ : state) {
-        UtlSplitBlock(kBlock.c_str(), name, data);
+        UtlSplitBlock(Block->c_str(), name, data);
         benchmark::DoNotOptimize(name);
         benchmark::DoNotOptimize(data);
         benchmark::ClobberMemory();
     }
 }
 
+template <const std::string *Block>
 void SplitBlock_Strchr(benchmark::State &state)
 {
     char name[33];
     char data[256];
     for (auto _ : state) {
-        const char *block = kBlock.c_str();
+        const char *block = Block->c_str();
         const char *bar = std::strchr(block, '|');
         std::size_t length = bar != nullptr ? static_cast<std::size_t>(bar - block) : std::strlen(block);
         if (length > 32)
@@ -92,7 +95,9 @@ BENCHMARK(BuildBlock_Snprintf)->Name("BuildBlock/snprintf");
 BENCHMARK(BuildBlock_Strncat<&kName, &kData>)->Name("BuildBlock/strncat+strcat");
 BENCHMARK(BuildBlock_Utl<&kShortName, &kShortData>)->Name("BuildBlock_short/UtlBuildBlock/8+16");
 BENCHMARK(BuildBlock_Strncat<&kShortName, &kShortData>)->Name("BuildBlock_short/strncat+strcat/8+16");
-BENCHMARK(SplitBlock_Utl)->Name("SplitBlock/UtlSplitBlock");
-BENCHMARK(SplitBlock_Strchr)->Name("SplitBlock/strchr+memcpy+strcpy");
+BENCHMARK(SplitBlock_Utl<&kBlock>)->Name("SplitBlock/UtlSplitBlock");
+BENCHMARK(SplitBlock_Strchr<&kBlock>)->Name("SplitBlock/strchr+memcpy+strcpy");
+BENCHMARK(SplitBlock_Utl<&kShortBlock>)->Name("SplitBlock_short/UtlSplitBlock/8+16");
+BENCHMARK(SplitBlock_Strchr<&kShortBlock>)->Name("SplitBlock_short/strchr+memcpy+strcpy/8+16");
 
 BENCHMARK_MAIN();

@@ -24,6 +24,12 @@ void ShortSizes(benchmark::internal::Benchmark *b)
     b->Arg(5)->Arg(8)->Arg(16);
 }
 
+// The shortest decimal text holds a sign, a point and an exponent.
+void ShortDecimalSizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(8)->Arg(16);
+}
+
 // " -123...9  ": blanks, a sign, digits and trailing blanks.
 std::string IntegerText(std::size_t length)
 {
@@ -186,6 +192,8 @@ BENCHMARK(Libc<IntegerBySpans, IntegerText>)->Name("IsValidInt_short/strspn")->A
 BENCHMARK(Utl<UtlIsValidFloat, DecimalText>)->Name("IsValidFloat/UtlIsValidFloat")->Apply(Sizes);
 BENCHMARK(Libc<DecimalBySpans, DecimalText>)->Name("IsValidFloat/strspn")->Apply(Sizes);
 BENCHMARK(Libc<DecimalByStrtod, DecimalText>)->Name("IsValidFloat/strtod")->Apply(Sizes);
+BENCHMARK(Utl<UtlIsValidFloat, DecimalText>)->Name("IsValidFloat_short/UtlIsValidFloat")->Apply(ShortDecimalSizes);
+BENCHMARK(Libc<DecimalBySpans, DecimalText>)->Name("IsValidFloat_short/strspn")->Apply(ShortDecimalSizes);
 BENCHMARK(Utl<UtlLocaleIsValidFloat, DecimalText>)
     ->Name("LocaleIsValidFloat/UtlLocaleIsValidFloat")
     ->Apply(Sizes);
