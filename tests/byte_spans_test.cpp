@@ -32,9 +32,14 @@ std::size_t PlainBytesUnlimited(const char *text)
     return platform::SpanOfPlainBytes(text, kUnlimited);
 }
 
+std::size_t BlanksUnlimited(const char *text)
+{
+    return platform::Span<platform::SpanClass::kBlanks>(text, kUnlimited);
+}
+
 const ByteClass kClasses[] = {
     {"digits", platform::SpanClass::kDigits, platform::SpanOfDigits},
-    {"blanks", platform::SpanClass::kBlanks, platform::SpanOfBlanks},
+    {"blanks", platform::SpanClass::kBlanks, BlanksUnlimited},
     {"spaces and tabs", platform::SpanClass::kSpacesAndTabs, platform::SpanOfSpacesAndTabs},
     {"plain bytes", platform::SpanClass::kPlainBytes, PlainBytesUnlimited},
 };
@@ -215,6 +220,34 @@ TEST(ByteSpans, TheLibrarysSpansAnswerAsThePlainLoops)
     const char *plain = buffer.At(5, std::string(100, 'a'));
     for (std::size_t limit = 0; limit <= 110; ++limit)
         EXPECT_EQ(platform::SpanOfPlainBytes(plain, limit), limit < 100 ? limit : 100) << limit;
+}
+
+// Whether a whole text is of the class, as the plain loop tells it: every
+// byte ending a run at every offset of a block, and runs to a page's end.
+template <platform::SpanClass Class>
+void ExpectAllInClassAsThePlainLoop(const ByteClass &byteClass)
+{
+    AlignedBuffer buffer(200);
+    const std::string members = Members(byteClass);
+    for (std::size_t length = 0; length <= 70; ++length)
+        for (int end = 0; end < 256; ++end) {
+            const std::string text = RunOf(members, length, end) + static_cast<char>(end) + members;
+            const char *at = buffer.At((length * 7 + static_cast<std::size_t>(end)) % 64, text);
+            ASSERT_EQ(platform::AllInClass<Class>(at), at[Plain(byteClass)(at, kUnlimited)] == '\0')
+                << byteClass.name << ": run of " << length << " ended by byte " << end;
+        }
+    support::PageEnd page;
+    for (std::size_t length = 0; length <= 300; ++length)
+        ASSERT_TRUE(platform::AllInClass<Class>(page.Place(RunOf(members, length, length))))
+            << byteClass.name << ": run of " << length << " to the page's end";
+}
+
+TEST(ByteSpans, AWholeTextOfTheClassAsInThePlainLoops)
+{
+    ExpectAllInClassAsThePlainLoop<platform::SpanClass::kDigits>(kClasses[0]);
+    ExpectAllInClassAsThePlainLoop<platform::SpanClass::kBlanks>(kClasses[1]);
+    ExpectAllInClassAsThePlainLoop<platform::SpanClass::kSpacesAndTabs>(kClasses[2]);
+    ExpectAllInClassAsThePlainLoop<platform::SpanClass::kPlainBytes>(kClasses[3]);
 }
 
 }  // namespace

@@ -29,4 +29,9 @@ std::size_t SpanBeyondHead(SpanClass spanClass, const char *rest, std::size_t li
     return chosen.routines[static_cast<int>(spanClass)](rest, limit);
 }
 
+bool AllInClassBeyond(SpanClass spanClass, const char *rest)
+{
+    return rest[SpanBeyondHead(spanClass, rest, kUnlimitedSpan)] == '\0';
+}
+
 }  // namespace platform

@@ -27,9 +27,15 @@ constexpr bool InSpanClass(SpanClass spanClass, unsigned char byte)
     return false;
 }
 
+constexpr std::size_t kUnlimitedSpan = ~std::size_t{0};
+
 // The rest of a span whose first bytes are in the class, by the route
 // chosen for this process.
 std::size_t SpanBeyondHead(SpanClass spanClass, const char *rest, std::size_t limit);
+
+// Whether the rest of a text whose first bytes are in the class is of the
+// class up to its terminator, by the chosen route.
+bool AllInClassBeyond(SpanClass spanClass, const char *rest);
 
 // Texts up to this length never leave the byte loop, inline in the caller:
 // a vector route pays for its choice and its alignment only where there is
@@ -68,21 +74,26 @@ std::size_t Span(const char *text, std::size_t limit)
     return SpanByBytes<Class>(text, limit);
 }
 
+// Whether the text is of the class up to its terminator.
+template <SpanClass Class>
+bool AllInClass(const char *text)
+{
+    return text[Span<Class>(text, kUnlimitedSpan)] == '\0';
+}
+
 }  // namespace platform
 #endif
 
 namespace platform {
-
-constexpr std::size_t kUnlimitedSpan = ~std::size_t{0};
 
 inline std::size_t SpanOfDigits(const char *text)
 {
     return Span<SpanClass::kDigits>(text, kUnlimitedSpan);
 }
 
-inline std::size_t SpanOfBlanks(const char *text)
+inline bool IsAllBlanks(const char *text)
 {
-    return Span<SpanClass::kBlanks>(text, kUnlimitedSpan);
+    return AllInClass<SpanClass::kBlanks>(text);
 }
 
 // The blanks that a strip passes over are few, and its text was often

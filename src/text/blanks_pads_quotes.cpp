@@ -36,7 +36,7 @@ extern "C" int UTL_CALL UtlIsBlankStr(const char *text)
 {
     if (text == nullptr)
         return 0;
-    return text[platform::SpanOfBlanks(text)] == '\0' ? 1 : 0;
+    return platform::IsAllBlanks(text) ? 1 : 0;
 }
 
 extern "C" char *UTL_CALL UtlPadStr(char *text, unsigned int length, char pad)

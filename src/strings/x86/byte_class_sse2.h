@@ -38,4 +38,11 @@ MORVEX_READS_WHOLE_BLOCKS inline unsigned int OutsideOf16(const char *block)
     return ~static_cast<unsigned int>(_mm_movemask_epi8(InClass<Class>(block))) & 0xFFFFu;
 }
 
+// A bit for each NUL of the block, the first byte in the lowest bit.
+MORVEX_READS_WHOLE_BLOCKS inline unsigned int NulsOf16(const char *block)
+{
+    const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i *>(block));
+    return static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+}
+
 }  // namespace

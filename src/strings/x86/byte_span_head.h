@@ -65,4 +65,21 @@ MORVEX_READS_WHOLE_BLOCKS [[gnu::noinline]] std::size_t SpanByBlocks16(const cha
     return span < limit ? span : limit;
 }
 
+// Whether the text is of the class up to its terminator: the first byte
+// outside the class in the blocks is a NUL. A text that fills both blocks
+// goes on by the chosen route, with nothing left to do here after it.
+template <SpanClass Class>
+MORVEX_READS_WHOLE_BLOCKS inline bool AllInClass(const char *text)
+{
+    using Bytes = BytesOf<Class>;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text);
+    const std::size_t offset = at % 16;
+    const char *block = reinterpret_cast<const char *>(at - offset);
+    if (const unsigned int outside = OutsideOf16<Bytes>(block) >> offset; outside != 0)
+        return (outside & (0u - outside) & (NulsOf16(block) >> offset)) != 0;
+    if (const unsigned int outside = OutsideOf16<Bytes>(block + 16); outside != 0)
+        return (outside & (0u - outside) & NulsOf16(block + 16)) != 0;
+    return AllInClassBeyond(Class, block + 32);
+}
+
 }  // namespace platform
