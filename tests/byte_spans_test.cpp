@@ -93,7 +93,7 @@ const SpanRoutes kLibrarySpans = {
     "the library's spans",
     {platform::Span<platform::SpanClass::kDigits>, platform::Span<platform::SpanClass::kBlanks>,
      platform::SpanByBytes<platform::SpanClass::kSpacesAndTabs>,
-     platform::Span<platform::SpanClass::kPlainBytes>},
+     platform::SpanByBytes<platform::SpanClass::kPlainBytes>},
 };
 
 std::vector<const SpanRoutes *> RoutesUnderTest()

@@ -96,9 +96,10 @@ inline bool IsAllBlanks(const char *text)
     return AllInClass<SpanClass::kBlanks>(text);
 }
 
-// The blanks that a strip passes over are few, and its text was often
-// written just before, which a load wider than those writes waits for:
-// the byte loop serves them best.
+// The blanks that a strip passes over are few, and the names and fields
+// that a copy takes mostly end within the byte loop's bytes: measured, the
+// blocks gained them nothing, and lost where the text was written just
+// before (a load wider than those writes waits for them).
 inline std::size_t SpanOfSpacesAndTabs(const char *text)
 {
     return SpanByBytes<SpanClass::kSpacesAndTabs>(text, kUnlimitedSpan);
@@ -106,7 +107,7 @@ inline std::size_t SpanOfSpacesAndTabs(const char *text)
 
 inline std::size_t SpanOfPlainBytes(const char *text, std::size_t limit)
 {
-    return Span<SpanClass::kPlainBytes>(text, limit);
+    return SpanByBytes<SpanClass::kPlainBytes>(text, limit);
 }
 
 }  // namespace platform

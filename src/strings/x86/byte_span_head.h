@@ -13,12 +13,9 @@
 
 namespace platform {
 
-// The bytes that the byte loop tests before the blocks: a load costs more
-// than a few tests, and the digits of a number between its sign, point and
-// exponent are mostly few; a text is mostly blank from its first byte or
-// not at all; a copy goes to the end of a name.
-template <SpanClass Class>
-constexpr std::size_t kSpanByBytesFirst = Class == SpanClass::kDigits ? 8 : 2;
+// The digits of a number between its sign, point and exponent are mostly
+// few, and the byte loop takes a few bytes for less than a load.
+constexpr std::size_t kSpanByBytesFirst = 8;
 
 // Out of line, so that a span that ends within the bytes above costs its
 // caller no saved registers.
@@ -28,7 +25,7 @@ MORVEX_READS_WHOLE_BLOCKS [[gnu::noinline]] std::size_t SpanByBlocks16(const cha
 template <SpanClass Class>
 MORVEX_READS_WHOLE_BLOCKS inline std::size_t Span(const char *text, std::size_t limit)
 {
-    constexpr std::size_t first = kSpanByBytesFirst<Class>;
+    constexpr std::size_t first = kSpanByBytesFirst;
 #pragma GCC unroll 8
     for (std::size_t i = 0; i < first; ++i)
         if (i == limit || !InSpanClass(Class, static_cast<unsigned char>(text[i])))
