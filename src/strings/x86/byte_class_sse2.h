@@ -15,7 +15,7 @@
 
 #define MORVEX_READS_WHOLE_BLOCKS __attribute__((no_sanitize("address", "thread")))
 
-namespace {
+namespace {  // NOLINT(cert-dcl59-cpp)
 
 // The range test as one signed comparison: the shift moves the class's
 // lowest byte to -128.

@@ -17,10 +17,8 @@ namespace platform {
 // few, and the byte loop takes a few bytes for less than a load.
 constexpr std::size_t kSpanByBytesFirst = 8;
 
-// Out of line, so that a span that ends within the bytes above costs its
-// caller no saved registers.
 template <SpanClass Class>
-MORVEX_READS_WHOLE_BLOCKS [[gnu::noinline]] std::size_t SpanByBlocks16(const char *text, std::size_t limit);
+MORVEX_READS_WHOLE_BLOCKS inline std::size_t SpanByBlocks16(const char *text, std::size_t limit);
 
 template <SpanClass Class>
 MORVEX_READS_WHOLE_BLOCKS inline std::size_t Span(const char *text, std::size_t limit)
@@ -34,15 +32,16 @@ MORVEX_READS_WHOLE_BLOCKS inline std::size_t Span(const char *text, std::size_t 
 }
 
 template <SpanClass Class>
-MORVEX_READS_WHOLE_BLOCKS [[gnu::noinline]] std::size_t SpanByBlocks16(const char *text, std::size_t limit)
+MORVEX_READS_WHOLE_BLOCKS inline std::size_t SpanByBlocks16(const char *text, std::size_t limit)
 {
     using Bytes = BytesOf<Class>;
     // With no byte to look at, the text may not be readable at all.
     if (limit == 0)
         return 0;
+    // The blocks are found by the address as a number, aligned down.
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text);
     const std::size_t offset = at % 16;
-    const char *block = reinterpret_cast<const char *>(at - offset);
+    const char *block = reinterpret_cast<const char *>(at - offset);  // NOLINT(performance-no-int-to-ptr)
     std::size_t covered = 16 - offset;
     std::size_t span;
     if (const unsigned int outside = OutsideOf16<Bytes>(block) >> offset; outside != 0) {
@@ -71,7 +70,7 @@ MORVEX_READS_WHOLE_BLOCKS inline bool AllInClass(const char *text)
     using Bytes = BytesOf<Class>;
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text);
     const std::size_t offset = at % 16;
-    const char *block = reinterpret_cast<const char *>(at - offset);
+    const char *block = reinterpret_cast<const char *>(at - offset);  // NOLINT(performance-no-int-to-ptr)
     if (const unsigned int outside = OutsideOf16<Bytes>(block) >> offset; outside != 0)
         return (outside & (0u - outside) & (NulsOf16(block) >> offset)) != 0;
     if (const unsigned int outside = OutsideOf16<Bytes>(block + 16); outside != 0)
