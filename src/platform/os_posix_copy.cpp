@@ -30,7 +30,10 @@
 #include "copy_data.h"
 #include "copy_destination.h"
 #include "os.h"
+#include "os_posix_system_calls.h"
 #include "posix_path.h"
+
+using platform::posix::systemCalls;
 
 namespace platform {
 namespace {
@@ -38,7 +41,7 @@ namespace {
 void CloseKeepingErrno(int descriptor)
 {
     int saved = errno;
-    close(descriptor);
+    systemCalls.close(descriptor);
     errno = saved;
 }
 
@@ -62,8 +65,9 @@ void RemoveOwn(int directory, const char *name, const struct stat &own)
 {
     int saved = errno;
     struct stat there;
-    if (fstatat(directory, name, &there, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(there, own))
-        unlinkat(directory, name, 0);
+    if (systemCalls.fstatat(directory, name, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(there, own))
+        systemCalls.unlinkat(directory, name, 0);
     errno = saved;
 }
 
@@ -73,16 +77,16 @@ void RemoveOwn(int directory, const char *name, const struct stat &own)
 bool KeepsEveryName(int directory)
 {
     struct statx status;
-    if (statx(directory, "", AT_EMPTY_PATH, 0, &status) != 0)
+    if (systemCalls.statx(directory, "", AT_EMPTY_PATH, 0, &status) != 0)
         return false;
     const unsigned long long kept = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
     if ((status.stx_attributes_mask & kept) == kept)
         return (status.stx_attributes & kept) != 0;
-    int readable = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int readable = systemCalls.openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (readable < 0)
         return false;
     int flags = 0;
-    bool keeps = ioctl(readable, FS_IOC_GETFLAGS, &flags) == 0 &&
+    bool keeps = systemCalls.ioctl(readable, FS_IOC_GETFLAGS, &flags) == 0 &&
                  (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
     CloseKeepingErrno(readable);
     return keeps;
@@ -97,8 +101,8 @@ using TemporaryName = char[32];
 void MakeTemporaryName(TemporaryName &name)
 {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    unsigned long long unique = static_cast<unsigned long long>(getpid()) << 40 ^
+    systemCalls.clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long long unique = static_cast<unsigned long long>(systemCalls.getpid()) << 40 ^
                                 static_cast<unsigned long long>(now.tv_nsec) << 12 ^
                                 namesMade.fetch_add(1, std::memory_order_relaxed);
     std::strcpy(name, ".morvex-copy-");
@@ -139,8 +143,8 @@ bool OpenTemporary(int directory, mode_t mode, NewFile &file)
 {
     for (int tries = 0; tries < 100; ++tries) {
         MakeTemporaryName(file.name);
-        file.descriptor = openat(directory, file.name,
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        file.descriptor = systemCalls.openat(directory, file.name,
+                                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (file.descriptor >= 0 || errno != EEXIST)
             break;
     }
@@ -151,17 +155,17 @@ bool KnowNewFile(int directory, NewFile &file)
 {
     if (file.descriptor < 0)
         return false;
-    if (fstat(file.descriptor, &file.status) == 0)
+    if (systemCalls.fstat(file.descriptor, &file.status) == 0)
         return true;
     CloseKeepingErrno(file.descriptor);
     if (file.name[0] != '\0')
-        unlinkat(directory, file.name, 0);
+        systemCalls.unlinkat(directory, file.name, 0);
     return false;
 }
 
 int OpenUnnamed(int directory, mode_t mode)
 {
-    return openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    return systemCalls.openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
 // `mode` goes to the kernel, which applies the caller's umask (or the
@@ -191,14 +195,14 @@ void FormatDecimal(char *out, int value)
 // name is taken, and never follows what holds it.
 bool LinkUnnamed(int descriptor, int directory, const char *name)
 {
-    if (linkat(descriptor, "", directory, name, AT_EMPTY_PATH) == 0)
+    if (systemCalls.linkat(descriptor, "", directory, name, AT_EMPTY_PATH) == 0)
         return true;
     // Without the right to link by descriptor, the link of /proc does it.
     if (errno != ENOENT && errno != EPERM)
         return false;
     char proc[32] = "/proc/self/fd/";
     FormatDecimal(proc + std::strlen(proc), descriptor);
-    return linkat(AT_FDCWD, proc, directory, name, AT_SYMLINK_FOLLOW) == 0;
+    return systemCalls.linkat(AT_FDCWD, proc, directory, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Links the named temporary to its final name, which must still be free;
@@ -206,11 +210,11 @@ bool LinkUnnamed(int descriptor, int directory, const char *name)
 // after which the temporary has no name left to remove.
 bool LinkNamed(int directory, NewFile &file, const char *name)
 {
-    if (linkat(directory, file.name, directory, name, 0) == 0)
+    if (systemCalls.linkat(directory, file.name, directory, name, 0) == 0)
         return true;
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
         return false;
-    if (renameat2(directory, file.name, directory, name, RENAME_NOREPLACE) != 0)
+    if (systemCalls.renameat2(directory, file.name, directory, name, RENAME_NOREPLACE) != 0)
         return false;
     file.name[0] = '\0';
     return true;
@@ -220,7 +224,7 @@ bool LinkNamed(int directory, NewFile &file, const char *name)
 // not it got its final one.
 bool CloseNewFile(int directory, NewFile &file)
 {
-    bool closed = close(file.descriptor) == 0;
+    bool closed = systemCalls.close(file.descriptor) == 0;
     if (file.name[0] != '\0')
         RemoveOwn(directory, file.name, file.status);
     return closed;
@@ -229,7 +233,7 @@ bool CloseNewFile(int directory, NewFile &file)
 bool KeepModificationTime(int descriptor, const struct stat &sourceStatus)
 {
     const timespec times[2] = {{0, UTIME_OMIT}, sourceStatus.st_mtim};
-    return futimens(descriptor, times) == 0;
+    return systemCalls.futimens(descriptor, times) == 0;
 }
 
 bool CreateMissing(int source, const struct stat &sourceStatus, const CopyDestination &to)
@@ -248,8 +252,8 @@ bool CreateMissing(int source, const struct stat &sourceStatus, const CopyDestin
             return false;
         direct = KeepsEveryName(to.directory);
         if (direct)
-            file.descriptor = openat(to.directory, to.name,
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            file.descriptor = systemCalls.openat(to.directory, to.name,
+                                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         else
             OpenTemporary(to.directory, mode, file);
     }
@@ -276,7 +280,7 @@ bool CreateMissing(int source, const struct stat &sourceStatus, const CopyDestin
 // place; its owner, group and inode flags are given to the new file below.
 bool ReplaceableWhole(int descriptor, const struct stat &status)
 {
-    ssize_t attributes = flistxattr(descriptor, nullptr, 0);
+    ssize_t attributes = systemCalls.flistxattr(descriptor, nullptr, 0);
     return status.st_nlink == 1 && (attributes == 0 || (attributes < 0 && errno == ENOTSUP));
 }
 
@@ -291,15 +295,16 @@ bool NoInodeFlags(int error)
 bool KeepInodeFlags(int old, int made)
 {
     int before = 0, now = 0;
-    if (ioctl(old, FS_IOC_GETFLAGS, &before) != 0)
+    if (systemCalls.ioctl(old, FS_IOC_GETFLAGS, &before) != 0)
         return NoInodeFlags(errno);
-    if (ioctl(made, FS_IOC_GETFLAGS, &now) != 0)
+    if (systemCalls.ioctl(made, FS_IOC_GETFLAGS, &now) != 0)
         return false;
     const int settable = FS_FL_USER_MODIFIABLE;
     if ((now & settable) == (before & settable))
         return true;
     int wanted = (now & ~settable) | (before & settable);
-    return ioctl(made, FS_IOC_SETFLAGS, &wanted) == 0 && ioctl(made, FS_IOC_GETFLAGS, &now) == 0 &&
+    return systemCalls.ioctl(made, FS_IOC_SETFLAGS, &wanted) == 0 &&
+           systemCalls.ioctl(made, FS_IOC_GETFLAGS, &now) == 0 &&
            (now & settable) == (before & settable);
 }
 
@@ -309,11 +314,11 @@ bool KeepInodeFlags(int old, int made)
 // name.
 Outcome Exchange(const CopyDestination &to, NewFile &file, const struct stat &old)
 {
-    if (renameat2(to.directory, file.name, to.directory, to.name, RENAME_EXCHANGE) != 0)
+    if (systemCalls.renameat2(to.directory, file.name, to.directory, to.name, RENAME_EXCHANGE) != 0)
         return Refused(errno) ? Outcome::NotKept : Outcome::Failed;
     struct stat out;
-    if (fstatat(to.directory, file.name, &out, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (SameFile(out, old) && unlinkat(to.directory, file.name, 0) == 0) {
+    if (systemCalls.fstatat(to.directory, file.name, &out, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (SameFile(out, old) && systemCalls.unlinkat(to.directory, file.name, 0) == 0) {
             file.name[0] = '\0';
             return Outcome::Done;
         }
@@ -321,7 +326,7 @@ Outcome Exchange(const CopyDestination &to, NewFile &file, const struct stat &ol
             errno = EAGAIN;
     }
     int saved = errno;
-    renameat2(to.directory, file.name, to.directory, to.name, RENAME_EXCHANGE);
+    systemCalls.renameat2(to.directory, file.name, to.directory, to.name, RENAME_EXCHANGE);
     errno = saved;
     return Outcome::Failed;
 }
@@ -338,12 +343,12 @@ Outcome ReplaceWhole(int source, const struct stat &sourceStatus, const CopyDest
         return Refused(errno) ? Outcome::NotKept : Outcome::Failed;
     Outcome outcome = Outcome::Done;
     if (((file.status.st_uid != old.st_uid || file.status.st_gid != old.st_gid) &&
-         fchown(file.descriptor, old.st_uid, old.st_gid) != 0) ||
+         systemCalls.fchown(file.descriptor, old.st_uid, old.st_gid) != 0) ||
         !KeepInodeFlags(descriptor, file.descriptor))
         outcome = Outcome::NotKept;
     if (outcome == Outcome::Done &&
         (!CopyFileData(source, sourceStatus, file.descriptor) ||
-         fchmod(file.descriptor, sourceStatus.st_mode & 0777) != 0 ||
+         systemCalls.fchmod(file.descriptor, sourceStatus.st_mode & 0777) != 0 ||
          !KeepModificationTime(file.descriptor, sourceStatus)))
         outcome = Outcome::Failed;
     if (outcome == Outcome::Done && file.name[0] == '\0') {
@@ -361,7 +366,7 @@ Outcome ReplaceWhole(int source, const struct stat &sourceStatus, const CopyDest
     }
     // Closed before it takes the old file's place: a close that fails (a
     // network file system's last word on the data) leaves the old file.
-    if (close(file.descriptor) != 0 && outcome == Outcome::Done)
+    if (systemCalls.close(file.descriptor) != 0 && outcome == Outcome::Done)
         outcome = Outcome::Failed;
     if (outcome == Outcome::Done)
         outcome = Exchange(to, file, old);
@@ -378,11 +383,11 @@ Outcome ReplaceWhole(int source, const struct stat &sourceStatus, const CopyDest
 bool WriteInPlace(int source, const struct stat &sourceStatus, int descriptor, const struct stat &old)
 {
     const mode_t wanted = sourceStatus.st_mode & 0777, had = old.st_mode & 0777;
-    if ((had & ~wanted) != 0 && fchmod(descriptor, had & wanted) != 0 && errno != EPERM)
+    if ((had & ~wanted) != 0 && systemCalls.fchmod(descriptor, had & wanted) != 0 && errno != EPERM)
         return false;
-    if (ftruncate(descriptor, 0) != 0 || !CopyFileData(source, sourceStatus, descriptor))
+    if (systemCalls.ftruncate(descriptor, 0) != 0 || !CopyFileData(source, sourceStatus, descriptor))
         return false;
-    if (fchmod(descriptor, wanted) != 0 && errno != EPERM)
+    if (systemCalls.fchmod(descriptor, wanted) != 0 && errno != EPERM)
         return false;
     return KeepModificationTime(descriptor, sourceStatus) || errno == EPERM;
 }
@@ -401,7 +406,7 @@ bool CopyOver(int source, const struct stat &sourceStatus, const CopyDestination
         return outcome == Outcome::Done;
     }
     bool done = WriteInPlace(source, sourceStatus, descriptor, old);
-    if (close(descriptor) != 0)
+    if (systemCalls.close(descriptor) != 0)
         done = false;
     return done;
 }
@@ -421,16 +426,16 @@ Attempt CopyTo(int source, const struct stat &sourceStatus, const CopyDestinatio
         return Attempt::Failed;
     // Opening changes nothing yet; not blocking keeps a FIFO that took the
     // name meanwhile from holding the call.
-    int descriptor = openat(to.directory, to.name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    int descriptor = systemCalls.openat(to.directory, to.name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
     if (descriptor < 0)
         return errno == ENOENT || errno == ELOOP ? Attempt::Changed : Attempt::Failed;
     struct stat old;
-    if (fstat(descriptor, &old) != 0) {
+    if (systemCalls.fstat(descriptor, &old) != 0) {
         CloseKeepingErrno(descriptor);
         return Attempt::Failed;
     }
     if (!SameFile(old, to.status)) {
-        close(descriptor);
+        systemCalls.close(descriptor);
         return Attempt::Changed;
     }
     return CopyOver(source, sourceStatus, to, descriptor, old) ? Attempt::Copied : Attempt::Failed;
@@ -445,12 +450,13 @@ bool CopyFileReplacing(const char *existingPath, const char *newPath)
         return false;
     // A FIFO would wait here for a writer: nothing is read before the
     // source is known to be a regular file.
-    int source = open(from, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int source = systemCalls.open(from, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (source < 0)
         return false;
     struct stat sourceStatus;
-    bool done = fstat(source, &sourceStatus) == 0 && RefuseUnlessRegular(sourceStatus) &&
-                fcntl(source, F_SETFL, 0) == 0;
+    bool done = systemCalls.fstat(source, &sourceStatus) == 0 &&
+                RefuseUnlessRegular(sourceStatus) &&
+                systemCalls.fcntl(source, F_SETFL, 0) == 0;
     // A name that changes between the look and the open is looked at
     // again, a few times at most.
     Attempt attempt = done ? Attempt::Changed : Attempt::Failed;

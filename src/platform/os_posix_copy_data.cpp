@@ -10,9 +10,13 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "copy_data.h"
+#include "os_posix_system_calls.h"
+
+using platform::posix::systemCalls;
 
 namespace platform {
 namespace {
@@ -33,7 +37,8 @@ bool Unsupported(int error)
 bool WriteAll(int to, const unsigned char *bytes, std::size_t count, off_t at)
 {
     while (count > 0) {
-        ssize_t written = at < 0 ? write(to, bytes, count) : pwrite(to, bytes, count, at);
+        ssize_t written = at < 0 ? systemCalls.write(to, bytes, count)
+                                 : systemCalls.pwrite(to, bytes, count, at);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -56,7 +61,7 @@ bool CopyThroughBuffer(int from, int to, off_t &at, off_t end, bool inOrder = fa
         std::size_t wanted = static_cast<std::size_t>(end - at) < sizeof buffer
                                  ? static_cast<std::size_t>(end - at)
                                  : sizeof buffer;
-        ssize_t got = pread(from, buffer, wanted, at);
+        ssize_t got = systemCalls.pread(from, buffer, wanted, at);
         if (got == 0)
             return true;
         if (got < 0) {
@@ -80,7 +85,7 @@ bool CopyRange(int from, int to, off_t &at, off_t end)
                                  ? static_cast<std::size_t>(end - at)
                                  : kKernelChunk;
         off_t in = at, out = at;
-        ssize_t copied = copy_file_range(from, &in, to, &out, wanted, 0);
+        ssize_t copied = systemCalls.copy_file_range(from, &in, to, &out, wanted, 0);
         if (copied == 0)
             return true;
         if (copied < 0) {
@@ -104,7 +109,7 @@ bool CopyDataRegions(int from, off_t length, int to)
     while (at < length) {
         // Without a map of the regions the rest is data; SEEK_HOLE is then
         // not asked, as it would stop at once in the hole that `at` may be in.
-        off_t data = lseek(from, at, SEEK_DATA);
+        off_t data = systemCalls.lseek(from, at, SEEK_DATA);
         off_t hole = length;
         if (data < 0) {
             if (errno == ENXIO)
@@ -112,7 +117,7 @@ bool CopyDataRegions(int from, off_t length, int to)
             if (!Unsupported(errno))
                 return false;
             data = at;
-        } else if ((hole = lseek(from, data, SEEK_HOLE)) < 0) {
+        } else if ((hole = systemCalls.lseek(from, data, SEEK_HOLE)) < 0) {
             if (!Unsupported(errno))
                 return false;
             hole = length;
@@ -125,12 +130,16 @@ bool CopyDataRegions(int from, off_t length, int to)
             break;
         }
     }
-    return ftruncate(to, length) == 0;
+    return systemCalls.ftruncate(to, length) == 0;
 }
 
 bool CopyByKind(int from, const struct stat &status, int to)
 {
-    if (ioctl(to, FICLONE, from) == 0)
+    // The clone's argument is the source descriptor itself, not its address:
+    // the kernel reads the value the table's pointer-sized argument carries.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    void *source = reinterpret_cast<void *>(static_cast<std::intptr_t>(from));
+    if (systemCalls.ioctl(to, FICLONE, source) == 0)
         return true;
     if (!Unsupported(errno))
         return false;

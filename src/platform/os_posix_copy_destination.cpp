@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "copy_destination.h"
+#include "os_posix_system_calls.h"
+
+using platform::posix::systemCalls;
 
 namespace platform {
 namespace {
@@ -18,7 +21,7 @@ constexpr int kMostLinks = 40;  // as many as the kernel follows
 void CloseKeepingErrno(int descriptor)
 {
     int saved = errno;
-    close(descriptor);
+    systemCalls.close(descriptor);
     errno = saved;
 }
 
@@ -43,7 +46,7 @@ bool OpenDirectoryOf(int at, const char *path, CopyDestination &destination)
     char directory[kPosixPathSize];
     std::strcpy(directory, path);
     Split(directory, destination.name);
-    destination.directory = openat(at, directory, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    destination.directory = systemCalls.openat(at, directory, O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
     return destination.directory >= 0;
 }
 
@@ -51,10 +54,11 @@ bool OpenDirectoryOf(int at, const char *path, CopyDestination &destination)
 // the protections of the system (fs.protected_symlinks) applied.
 bool KernelTarget(const CopyDestination &destination, struct stat &target)
 {
-    int followed = openat(destination.directory, destination.name, O_PATH | O_CLOEXEC);
+    int followed =
+        systemCalls.openat(destination.directory, destination.name, O_PATH | O_CLOEXEC, 0);
     if (followed < 0)
         return false;
-    bool known = fstat(followed, &target) == 0;
+    bool known = systemCalls.fstat(followed, &target) == 0;
     CloseKeepingErrno(followed);
     return known;
 }
@@ -63,7 +67,7 @@ bool Resolve(CopyDestination &destination)
 {
     struct stat target {};
     for (int hops = 0;; ++hops) {
-        if (fstatat(destination.directory, destination.name, &destination.status,
+        if (systemCalls.fstatat(destination.directory, destination.name, &destination.status,
                     AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 return false;
@@ -92,7 +96,8 @@ bool Resolve(CopyDestination &destination)
             return false;
         }
         char text[kPosixPathSize];
-        ssize_t length = readlinkat(destination.directory, destination.name, text, sizeof text - 1);
+        ssize_t length = systemCalls.readlinkat(destination.directory, destination.name, text,
+                                                sizeof text - 1);
         if (length < 0)
             return false;
         text[length] = '\0';

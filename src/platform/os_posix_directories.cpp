@@ -5,27 +5,31 @@
 #include <cerrno>
 
 #include "os.h"
+#include "os_posix_system_calls.h"
 #include "posix_path.h"
+
+using platform::posix::systemCalls;
 
 namespace platform {
 
 bool EntryExists(const char *path)
 {
     char posix[kPosixPathSize];
-    return ToPosixPath(path, posix) && access(posix, F_OK) == 0;
+    return ToPosixPath(path, posix) && systemCalls.access(posix, F_OK) == 0;
 }
 
 bool IsDirectory(const char *path)
 {
     char posix[kPosixPathSize];
     struct stat status;
-    return ToPosixPath(path, posix) && stat(posix, &status) == 0 && S_ISDIR(status.st_mode);
+    return ToPosixPath(path, posix) && systemCalls.stat(posix, &status) == 0 &&
+           S_ISDIR(status.st_mode);
 }
 
 bool MakeDirectory(const char *path)
 {
     char posix[kPosixPathSize];
-    return ToPosixPath(path, posix) && mkdir(posix, 0777) == 0;
+    return ToPosixPath(path, posix) && systemCalls.mkdir(posix, 0777) == 0;
 }
 
 // POSIX has no drives: the current directory stands for drive 0, and it
@@ -37,7 +41,7 @@ bool DriveHasCurrentDirectory(int drive)
         return false;
     }
     char directory[260];
-    return getcwd(directory, sizeof directory) != nullptr;
+    return systemCalls.getcwd(directory, sizeof directory) != nullptr;
 }
 
 }  // namespace platform

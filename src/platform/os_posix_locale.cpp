@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include "os_posix_locale_memo.h"
+#include "os_posix_system_calls.h"
 #include "platform/os.h"
+
+using platform::posix::systemCalls;
 
 namespace platform {
 
@@ -60,11 +63,11 @@ const char *EnvironmentNumericLocale()
 // A locale the machine does not have leaves a program in the C locale.
 char ResolvedDecimalSeparator(const char *name)
 {
-    locale_t numeric = newlocale(LC_NUMERIC_MASK, name, locale_t{});
+    locale_t numeric = systemCalls.newlocale(LC_NUMERIC_MASK, name, locale_t{});
     if (numeric == locale_t{})
         return '.';
-    const char separator = nl_langinfo_l(RADIXCHAR, numeric)[0];
-    freelocale(numeric);
+    const char separator = systemCalls.nl_langinfo_l(RADIXCHAR, numeric)[0];
+    systemCalls.freelocale(numeric);
     return separator;
 }
 

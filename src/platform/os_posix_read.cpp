@@ -13,8 +13,11 @@
 #include <cstddef>
 
 #include "os.h"
+#include "os_posix_system_calls.h"
 #include "posix_path.h"
 #include "text_mode.h"
+
+using platform::posix::systemCalls;
 
 namespace {
 
@@ -27,7 +30,7 @@ ssize_t ReadSome(int fd, unsigned char *buffer, std::size_t count)
 {
     ssize_t got;
     do
-        got = ::read(fd, buffer, count);
+        got = systemCalls.read(fd, buffer, count);
     while (got < 0 && errno == EINTR);
     return got;
 }
@@ -92,7 +95,7 @@ bool OpenFileReader(const char *path, FileReader &reader)
     char posix[kPosixPathSize];
     if (!ToPosixPath(path, posix))
         return false;
-    int fd = ::open(posix, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    int fd = systemCalls.open(posix, O_RDONLY | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0)
         return false;
     reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1,
@@ -115,7 +118,7 @@ int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
     // the call; a pipe refuses it.
     if (!reader.large && count > 0 && static_cast<std::size_t>(count) > wanted / 2) {
         reader.large = true;
-        posix_fadvise(reader.descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
+        systemCalls.posix_fadvise(reader.descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
     // Only a directory answers a read so; the Windows runtime does not
     // open one, and says EACCES.
@@ -131,7 +134,7 @@ bool CloseFileReader(FileReader &reader)
     // A descriptor is closed once, whatever close answers.
     const int fd = reader.descriptor;
     reader.descriptor = -1;
-    return ::close(fd) == 0;
+    return systemCalls.close(fd) == 0;
 }
 
 int SetDefaultFileMode(int mode)

@@ -1,6 +1,9 @@
 #include <time.h>
 
 #include "os.h"
+#include "os_posix_system_calls.h"
+
+using platform::posix::systemCalls;
 
 namespace platform {
 
@@ -12,7 +15,7 @@ std::optional<CalendarTime> LocalCalendarTime(std::int32_t time)
         return std::nullopt;
     const time_t seconds = time;
     struct tm local;
-    if (localtime_r(&seconds, &local) == nullptr)
+    if (systemCalls.localtime_r(&seconds, &local) == nullptr)
         return std::nullopt;
     return CalendarTime{local.tm_sec, local.tm_min, local.tm_hour, local.tm_mday,
                         local.tm_mon, local.tm_year, local.tm_wday};

@@ -9,14 +9,17 @@
 #include <cstring>
 
 #include "os.h"
+#include "os_posix_system_calls.h"
 #include "posix_path.h"
+
+using platform::posix::systemCalls;
 
 namespace {
 
 bool IsDirectoryAt(const char *posix)
 {
     struct stat status;
-    if (stat(posix, &status) != 0)
+    if (systemCalls.stat(posix, &status) != 0)
         return false;
     if (!S_ISDIR(status.st_mode)) {
         errno = ENOTDIR;
@@ -50,7 +53,7 @@ bool VolumeDirectory(const char *path, char (&posix)[platform::kPosixPathSize])
 std::optional<struct statvfs> VolumeFacts(const char *directory)
 {
     struct statvfs facts;
-    if (statvfs(directory, &facts) != 0)
+    if (systemCalls.statvfs(directory, &facts) != 0)
         return std::nullopt;
     return facts;
 }

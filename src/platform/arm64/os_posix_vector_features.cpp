@@ -4,13 +4,16 @@
 #include <sys/auxv.h>
 
 #include "platform/os.h"
+#include "platform/os_posix_system_calls.h"
+
+using platform::posix::systemCalls;
 
 namespace platform {
 
 VectorFeatures UsableVectorFeatures()
 {
     VectorFeatures usable{};
-    usable.pmull = (getauxval(AT_HWCAP) & HWCAP_PMULL) != 0;
+    usable.pmull = (systemCalls.getauxval(AT_HWCAP) & HWCAP_PMULL) != 0;
     return usable;
 }
 
