@@ -3,7 +3,6 @@
 // translates; the file tests compare the two builds.)
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
 
 #include <random>
 #include <string>
@@ -157,5 +156,3 @@ TEST(TextMode, TheReaderDeliversTheModelsBytesWithAnyBufferSize)
 }
 
 }  // namespace
-
-#endif

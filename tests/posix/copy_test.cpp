@@ -1,26 +1,20 @@
 // The Linux copy: what it keeps, when it replaces a destination whole and
 // when it writes into it, and what a failure or a kill leaves. The Windows
 // build calls the system's copy, which Wine tests for itself.
-#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -34,7 +28,8 @@
 
 #include "platform/os.h"
 #include "platform/posix_path.h"
-#include "support/copy_faults.h"
+#include "posix/copy_faults.h"
+#include "posix/replaced_entry.h"
 #include "support/standard_input.h"
 #include "support/temp_dir.h"
 #include "support/volumes.h"
@@ -492,68 +487,126 @@ TEST(PosixCopy, TheOnlyOtherNameIsAHiddenOneBesideTheDestination)
     EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"source", "target"}));
 }
 
-// A call the kernel of this process is to refuse, with the answer that a
-// system lacking what the copy first tries gives.
-struct Refusal {
-    long call;
-    int argument;  // whose bits must be set for the refusal, or -1 for every call
-    unsigned int bits;
-    int error;
-    bool exactly = false;  // the argument must be `bits` itself
+// What a system that lacks something the copy tries first answers: each
+// field that is not 0 is the error its calls get from the kernel of this
+// process, through the library's table of system calls.
+struct Lacking {
+    int unnamedFile = 0;       // openat with O_TMPFILE
+    int linkByDescriptor = 0;  // linkat with AT_EMPTY_PATH
+    int links = 0;             // every linkat
+    int listedAttributes = 0;  // flistxattr
+    int renames = 0;           // renameat2
+    int seekData = 0;          // lseek with SEEK_DATA
+    int seekHole = 0;          // lseek with SEEK_HOLE
+    int kernelCopy = 0;        // copy_file_range
+    int newFileClose = 0;      // the close of a file the copy created
 };
 
-// Where glibc links and renames through the *at calls alone, the old
-// calls do not exist.
-#if defined(__NR_link)
-constexpr long kLinkCall = __NR_link;
-constexpr long kRenameCall = __NR_rename;
-#else
-constexpr long kLinkCall = -1;
-constexpr long kRenameCall = -1;
-#endif
-// Newer processors (riscv64) have renameat2 alone.
-#if defined(__NR_renameat)
-constexpr long kRenameAtCall = __NR_renameat;
-#else
-constexpr long kRenameAtCall = -1;
-#endif
+Lacking lacking;
+std::vector<int> createdFiles;  // descriptors of the files the copy made
 
-// A 32-bit build seeks through _llseek, whose whence is its fifth argument;
-// a 64-bit one through lseek, whose whence is its third.
-#if defined(__NR__llseek)
-constexpr long kSeekCall = __NR__llseek;
-constexpr int kWhenceArgument = 4;
-#else
-constexpr long kSeekCall = __NR_lseek;
-constexpr int kWhenceArgument = 2;
-#endif
-
-// Makes this process's kernel refuse those calls from now on (a seccomp
-// filter); false where the system takes no filter, as under qemu-user.
-bool RefuseFromNowOn(const std::vector<Refusal> &refusals)
+int Refused(int error)
 {
-    const auto lowWordOf = [](int argument) {
-        return static_cast<unsigned int>(offsetof(seccomp_data, args) + 8 * argument +
-                                         (std::endian::native == std::endian::big ? 4 : 0));
-    };
-    std::vector<sock_filter> program;
-    for (const Refusal &refusal : refusals) {
-        if (refusal.call < 0)
-            continue;
-        const bool always = refusal.argument < 0;
-        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned int>(refusal.call), 0,
-                                   static_cast<unsigned char>(always ? 1 : 3)));
-        if (!always) {
-            program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, lowWordOf(refusal.argument)));
-            program.push_back(BPF_JUMP(BPF_JMP | (refusal.exactly ? BPF_JEQ : BPF_JSET) | BPF_K,
-                                       refusal.bits, 0, 1));
-        }
-        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned int>(refusal.error)));
+    errno = error;
+    return -1;
+}
+
+int LackingOpenat(int directory, const char *name, int flags, mode_t mode)
+{
+    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+    if (unnamed && lacking.unnamedFile != 0)
+        return Refused(lacking.unnamedFile);
+    const int descriptor = support::kernel.openat(directory, name, flags, mode);
+    if (descriptor >= 0 && (unnamed || (flags & O_CREAT) != 0))
+        createdFiles.push_back(descriptor);
+    return descriptor;
+}
+
+int LackingLinkat(int fromDirectory, const char *from, int toDirectory, const char *to, int flags)
+{
+    if (lacking.links != 0)
+        return Refused(lacking.links);
+    if ((flags & AT_EMPTY_PATH) != 0 && lacking.linkByDescriptor != 0)
+        return Refused(lacking.linkByDescriptor);
+    return support::kernel.linkat(fromDirectory, from, toDirectory, to, flags);
+}
+
+ssize_t LackingFlistxattr(int descriptor, char *names, std::size_t size)
+{
+    if (lacking.listedAttributes != 0)
+        return Refused(lacking.listedAttributes);
+    return support::kernel.flistxattr(descriptor, names, size);
+}
+
+int LackingRenameat2(int fromDirectory, const char *from, int toDirectory, const char *to,
+                     unsigned int flags)
+{
+    if (lacking.renames != 0)
+        return Refused(lacking.renames);
+    return support::kernel.renameat2(fromDirectory, from, toDirectory, to, flags);
+}
+
+off_t LackingLseek(int descriptor, off_t at, int whence)
+{
+    if (whence == SEEK_DATA && lacking.seekData != 0)
+        return Refused(lacking.seekData);
+    if (whence == SEEK_HOLE && lacking.seekHole != 0)
+        return Refused(lacking.seekHole);
+    return support::kernel.lseek(descriptor, at, whence);
+}
+
+ssize_t LackingCopyFileRange(int from, off_t *fromAt, int to, off_t *toAt, std::size_t count,
+                             unsigned int flags)
+{
+    if (lacking.kernelCopy != 0)
+        return Refused(lacking.kernelCopy);
+    return support::kernel.copy_file_range(from, fromAt, to, toAt, count, flags);
+}
+
+// A close that fails still releases the descriptor, as a network file
+// system's last word on the data does.
+int LackingClose(int descriptor)
+{
+    const auto created = std::find(createdFiles.begin(), createdFiles.end(), descriptor);
+    if (created == createdFiles.end())
+        return support::kernel.close(descriptor);
+    createdFiles.erase(created);
+    const int closed = support::kernel.close(descriptor);
+    return lacking.newFileClose != 0 ? Refused(lacking.newFileClose) : closed;
+}
+
+// The system lacks what `what` says for the life of the object.
+class LackingSystem {
+public:
+    explicit LackingSystem(const Lacking &what)
+    {
+        lacking = what;
+        createdFiles.clear();
     }
-    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+
+private:
+    using SystemCalls = platform::posix::SystemCalls;
+    SystemCalls &calls_ = platform::posix::systemCalls;
+    support::Replaced<decltype(SystemCalls::openat)> openat_{calls_.openat, LackingOpenat};
+    support::Replaced<decltype(SystemCalls::linkat)> linkat_{calls_.linkat, LackingLinkat};
+    support::Replaced<decltype(SystemCalls::flistxattr)> flistxattr_{calls_.flistxattr,
+                                                                     LackingFlistxattr};
+    support::Replaced<decltype(SystemCalls::renameat2)> renameat2_{calls_.renameat2,
+                                                                   LackingRenameat2};
+    support::Replaced<decltype(SystemCalls::lseek)> lseek_{calls_.lseek, LackingLseek};
+    support::Replaced<decltype(SystemCalls::copy_file_range)> copyFileRange_{
+        calls_.copy_file_range, LackingCopyFileRange};
+    support::Replaced<decltype(SystemCalls::close)> close_{calls_.close, LackingClose};
+};
+
+// The error of what the system lacks that a copy which fails meets last.
+int ErrorOf(const Lacking &what)
+{
+    for (int error : {what.links, what.linkByDescriptor, what.renames,
+                      what.listedAttributes, what.unnamedFile})
+        if (error != 0)
+            return error;
+    return 0;
 }
 
 // Where the system lacks the unnamed file, its link by descriptor or hard
@@ -564,49 +617,46 @@ bool RefuseFromNowOn(const std::vector<Refusal> &refusals)
 // it, with that error, and leaves nothing; so do a failing close of the
 // new file (a network file system's last word on its data) and a failing
 // rename, while a rename that the directory refuses has the old file
-// written in place. The copies run
-// in a child whose kernel answers as such a system does; it holds
-// descriptors up to 99, so the link of /proc names one of three digits.
+// written in place. Descriptors up to 99 are taken, so that the link of
+// /proc names one of three digits.
 TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
 {
-    const unsigned int unnamed = O_TMPFILE & ~O_DIRECTORY;
-    const Refusal byDescriptorNoent{__NR_linkat, 4, AT_EMPTY_PATH, ENOENT};
-    const Refusal byDescriptorPerm{__NR_linkat, 4, AT_EMPTY_PATH, EPERM};
-    const Refusal noUnnamed{__NR_openat, 2, unnamed, EOPNOTSUPP};
     struct Case {
         std::string what;
-        std::vector<Refusal> refusals;
+        Lacking lacks;
         bool freshCopied = true, oldCopied = true, oldWhole = true;
         bool newFileCloseFails = false;  // in the copy onto the old file
     };
     std::vector<Case> cases = {
-        {"a kernel before 6.10, for a caller without CAP_DAC_READ_SEARCH", {byDescriptorNoent}},
-        {"a security module that refuses the link by descriptor", {byDescriptorPerm}},
-        {"a file system without unnamed files", {noUnnamed}},
-        {"a kernel that takes O_TMPFILE for O_DIRECTORY", {{__NR_openat, 2, unnamed, EISDIR}}},
-        {"a file system that takes no O_TMPFILE", {{__NR_openat, 2, unnamed, EINVAL}}},
-        {"a file system without extended attributes", {{__NR_flistxattr, -1, 0, ENOTSUP}}},
-        {"attributes that cannot be listed", {{__NR_flistxattr, -1, 0, EIO}}, true, true, false},
-        {"a directory full for the link by descriptor", {{__NR_linkat, 4, AT_EMPTY_PATH, ENOSPC}},
-         false, false, false},
+        {"a kernel before 6.10, for a caller without CAP_DAC_READ_SEARCH",
+         {.linkByDescriptor = ENOENT}},
+        {"a security module that refuses the link by descriptor", {.linkByDescriptor = EPERM}},
+        {"a file system without unnamed files", {.unnamedFile = EOPNOTSUPP}},
+        {"a kernel that takes O_TMPFILE for O_DIRECTORY", {.unnamedFile = EISDIR}},
+        {"a file system that takes no O_TMPFILE", {.unnamedFile = EINVAL}},
+        {"a file system without extended attributes", {.listedAttributes = ENOTSUP}},
+        {"attributes that cannot be listed", {.listedAttributes = EIO}, true, true, false},
+        {"a directory full for the link by descriptor", {.linkByDescriptor = ENOSPC}, false,
+         false, false},
         {"a directory full for links, without unnamed files",
-         {noUnnamed, {kLinkCall, -1, 0, ENOSPC}, {__NR_linkat, -1, 0, ENOSPC}}, false, true, true},
+         {.unnamedFile = EOPNOTSUPP, .links = ENOSPC}, false, true, true},
         {"a close of the new file that fails", {}, true, false, false, true},
         // As if another program made the name each time just before: the
         // copy looks again a few times, then gives up with EEXIST.
-        {"a name taken each time before the new file gets it", {{__NR_linkat, 4, AT_EMPTY_PATH, EEXIST}},
+        {"a name taken each time before the new file gets it", {.linkByDescriptor = EEXIST},
          false, false, false},
-        {"a directory that refuses the rename (sticky, another owner's)",
-         {{kRenameCall, -1, 0, EPERM}, {kRenameAtCall, -1, 0, EPERM}, {__NR_renameat2, -1, 0, EPERM}},
+        {"a directory that refuses the rename (sticky, another owner's)", {.renames = EPERM},
          true, true, false},
-        {"a rename that fails",
-         {{kRenameCall, -1, 0, EIO}, {kRenameAtCall, -1, 0, EIO}, {__NR_renameat2, -1, 0, EIO}},
-         true, false, false},
+        {"a rename that fails", {.renames = EIO}, true, false, false},
     };
     // And without hard links, whichever answer the file system gives.
     for (int error : {EPERM, EOPNOTSUPP, EMLINK})
-        cases.push_back({"a file system without hard links",
-                         {noUnnamed, {kLinkCall, -1, 0, error}, {__NR_linkat, -1, 0, error}}});
+        cases.push_back(
+            {"a file system without hard links", {.unnamedFile = EOPNOTSUPP, .links = error}});
+    std::vector<int> spares;
+    for (int spare = open("/dev/null", O_RDONLY | O_CLOEXEC);
+         spare >= 0 && support::FirstFreeDescriptor() < 100; spare = dup(spare))
+        spares.push_back(spare);
     for (const Case &c : cases) {
         support::TempDir temp;
         const std::string source = temp / "source", fresh = temp / "fresh", old = temp / "old";
@@ -615,43 +665,29 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         ASSERT_TRUE(support::WriteFile(old, "old"));
         const ino_t before = Status(old).st_ino;
         Held held(old);
-        // The child ends with exit, so that a build that counts lines keeps
-        // the child's counts; what the parent has not written yet must not
-        // be written by both.
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (!RefuseFromNowOn(c.refusals))
-                std::exit(77);
-            const int spare = open("/dev/null", O_RDONLY);
-            while (support::FirstFreeDescriptor() < 100 && dup(spare) >= 0) {
-            }
-            // Each failure must keep the system's error.
-            const int error = c.newFileCloseFails ? EIO : c.refusals.back().error;
-            int lost = 0;
-            const bool toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
-            lost |= !toFresh && errno != error;
-            // The source, the destination's directory, the old file and
-            // then the new file take the lowest free descriptors.
-            const unsigned int newFile = static_cast<unsigned int>(support::FirstFreeDescriptor() + 3);
-            if (c.newFileCloseFails && !RefuseFromNowOn({{__NR_close, 0, newFile, EIO, true}}))
-                std::exit(77);
-            const bool ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());
-            lost |= !ontoOld && errno != error;
-            std::exit((toFresh ? 0 : 1) | (ontoOld ? 0 : 2) | (lost ? 4 : 0));
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << c.what;
-        if (WEXITSTATUS(status) == 77)
-            GTEST_SKIP() << "this system takes no seccomp filter";
+        const int error = c.newFileCloseFails ? EIO : ErrorOf(c.lacks);
         const std::string what =
-            c.refusals.empty() ? c.what : c.what + " (" + std::strerror(c.refusals.back().error) + ")";
-        const int said = WEXITSTATUS(status);
-        EXPECT_EQ((said & 1) == 0, c.freshCopied) << what << ": the copy to a new name";
-        EXPECT_EQ((said & 2) == 0, c.oldCopied) << what << ": the copy onto an old file";
-        EXPECT_EQ(said & 4, 0) << what << ": a failure with another error than the system's";
+            error == 0 ? c.what : c.what + " (" + std::strerror(error) + ")";
+        bool toFresh, ontoOld;
+        int freshError, oldError;
+        {
+            LackingSystem system(c.lacks);
+            toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
+            freshError = errno;
+            if (c.newFileCloseFails)
+                lacking.newFileClose = EIO;
+            ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());
+            oldError = errno;
+        }
+        EXPECT_EQ(toFresh, c.freshCopied) << what << ": the copy to a new name";
+        EXPECT_EQ(ontoOld, c.oldCopied) << what << ": the copy onto an old file";
+        // Each failure must keep the system's error.
+        if (!toFresh) {
+            EXPECT_EQ(freshError, error) << what << ": the copy to a new name";
+        }
+        if (!ontoOld) {
+            EXPECT_EQ(oldError, error) << what << ": the copy onto an old file";
+        }
         if (c.freshCopied) {
             EXPECT_EQ(support::ReadFile(fresh), "new") << what;
             EXPECT_EQ(Status(fresh).st_mode & 0777, 0640u) << what;
@@ -664,6 +700,8 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
             names.insert(names.begin(), "fresh");
         EXPECT_EQ(Names(temp.path()), names) << what;
     }
+    for (int spare : spares)
+        close(spare);
 }
 
 TEST(PosixCopy, ALinkToNothingIsNotWrittenThrough)
@@ -806,8 +844,7 @@ TEST(PosixCopy, ASparseFileStaysSparse)
 // all of it were data; where the kernel has no copy of its own (before
 // Linux 4.5), its data regions go through the buffer: the same bytes
 // either way. A look at the map or a kernel copy that fails for another
-// reason fails the copy, which leaves nothing. In a child whose kernel
-// answers so.
+// reason fails the copy, with that error, and leaves nothing.
 TEST(PosixCopy, ASparseFileWithoutAMapOfItsDataOrAKernelCopyIsCopiedAlike)
 {
     support::TempDir temp;
@@ -822,39 +859,30 @@ TEST(PosixCopy, ASparseFileWithoutAMapOfItsDataOrAKernelCopyIsCopiedAlike)
     close(descriptor);
     if (Status(source).st_blocks * 512 >= size)
         GTEST_SKIP() << "this file system does not keep holes";
-    const Refusal noData{kSeekCall, kWhenceArgument, SEEK_DATA, EINVAL, true};
-    const Refusal noHole{kSeekCall, kWhenceArgument, SEEK_HOLE, EINVAL, true};
     struct Case {
         const char *what;
-        std::vector<Refusal> refusals;
+        Lacking lacks;
         bool copies;
         bool holesKept = false;
     } cases[] = {
-        {"no SEEK_DATA", {noData}, true},
-        {"no SEEK_HOLE", {noHole}, true},
-        {"neither SEEK_DATA nor SEEK_HOLE", {noData, noHole}, true},
-        {"a failing look for data", {{kSeekCall, kWhenceArgument, SEEK_DATA, EIO, true}}, false},
-        {"a failing look for a hole", {{kSeekCall, kWhenceArgument, SEEK_HOLE, EIO, true}}, false},
-        {"no kernel copy", {{__NR_copy_file_range, -1, 0, ENOSYS}}, true, true},
-        {"a failing kernel copy", {{__NR_copy_file_range, -1, 0, EIO}}, false},
+        {"no SEEK_DATA", {.seekData = EINVAL}, true},
+        {"no SEEK_HOLE", {.seekHole = EINVAL}, true},
+        {"neither SEEK_DATA nor SEEK_HOLE", {.seekData = EINVAL, .seekHole = EINVAL}, true},
+        {"a failing look for data", {.seekData = EIO}, false},
+        {"a failing look for a hole", {.seekHole = EIO}, false},
+        {"no kernel copy", {.kernelCopy = ENOSYS}, true, true},
+        {"a failing kernel copy", {.kernelCopy = EIO}, false},
     };
     for (const Case &c : cases) {
         fs::remove(target);
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (!RefuseFromNowOn(c.refusals))
-                std::exit(77);
-            const bool copied = platform::CopyFileReplacing(source.c_str(), target.c_str());
-            std::exit(copied ? 0 : errno == EIO ? 1 : 2);
+        bool copied;
+        int error;
+        {
+            LackingSystem system(c.lacks);
+            copied = platform::CopyFileReplacing(source.c_str(), target.c_str());
+            error = errno;
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << c.what;
-        if (WEXITSTATUS(status) == 77)
-            GTEST_SKIP() << "this system takes no seccomp filter";
-        EXPECT_EQ(WEXITSTATUS(status), c.copies ? 0 : 1) << c.what << ": 1 is a failure with EIO";
+        EXPECT_EQ(copied, c.copies) << c.what;
         if (c.copies) {
             EXPECT_EQ(Status(target).st_size, size) << c.what;
             EXPECT_TRUE(SameContent(target, source)) << c.what;
@@ -862,6 +890,7 @@ TEST(PosixCopy, ASparseFileWithoutAMapOfItsDataOrAKernelCopyIsCopiedAlike)
                 EXPECT_LE(Status(target).st_blocks, Status(source).st_blocks) << c.what << ": holes were written";
             }
         } else {
+            EXPECT_EQ(error, EIO) << c.what;
             EXPECT_FALSE(fs::exists(target)) << c.what;
         }
     }
@@ -1044,4 +1073,3 @@ TEST_F(SmallVolume, AFailingCopyRemovesNothingItDidNotCreate)
 }
 
 }  // namespace
-#endif

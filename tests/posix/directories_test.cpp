@@ -1,6 +1,5 @@
 // The POSIX mapping of paths and of the directory services: what Windows
 // names and POSIX cannot, and the kinds of entry that are no directory.
-#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -153,4 +152,3 @@ TEST(PosixDirectories, OnlyTheCurrentDriveHasACurrentDirectory)
 }
 
 }  // namespace
-#endif

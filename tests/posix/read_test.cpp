@@ -3,7 +3,6 @@
 // read, a device.
 // The state of text mode stays with the open file, so the answer is the
 // one the bytes give in the order they arrive.
-#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -218,4 +217,3 @@ INSTANTIATE_TEST_SUITE_P(EachMode, FileCutWhileRead,
                          testing::Values(support::kBinaryMode, support::kTextMode));
 
 }  // namespace
-#endif

@@ -3,7 +3,6 @@
 // the prefix's and does not follow the environment of a running process.)
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
 
 #include <cstdlib>
 #include <string>
@@ -154,5 +153,3 @@ TEST(LocaleEnvironment, ResolvesEachNameOnce)
 }
 
 }  // namespace
-
-#endif

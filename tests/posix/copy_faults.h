@@ -1,13 +1,14 @@
 // Faults that the data transfers of the Linux copy meet in this process,
 // for the cases that a real file system gives only now and then: a transfer
 // that moves fewer bytes than asked, one that a signal interrupts before it
-// moves any; and a point in the middle of a copy where a test acts. The
-// test program's own clone ioctl, copy_file_range and pwrite stand in front
-// of the C library's, pass every call through unchanged while no faults are
-// armed, and otherwise bend them as armed.
+// moves any; and a point in the middle of a copy where a test acts. While
+// the faults are armed, the table's ioctl, copy_file_range and pwrite bend
+// the calls as armed and pass the rest to the kernel.
 #pragma once
 
 #include <cstddef>
+
+#include "posix/replaced_entry.h"
 
 namespace support {
 
@@ -42,6 +43,12 @@ public:
     InjectedCopyFaults(const InjectedCopyFaults &) = delete;
     InjectedCopyFaults &operator=(const InjectedCopyFaults &) = delete;
     FaultsMet Met() const;
+
+private:
+    using SystemCalls = platform::posix::SystemCalls;
+    Replaced<decltype(SystemCalls::ioctl)> ioctl_;
+    Replaced<decltype(SystemCalls::copy_file_range)> copyFileRange_;
+    Replaced<decltype(SystemCalls::pwrite)> pwrite_;
 };
 
 }  // namespace support

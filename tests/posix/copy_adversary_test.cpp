@@ -3,7 +3,6 @@
 // keeps every name, files whose size or seeking is not what a regular file
 // gives. The actor acts at the point where the copy starts on its data,
 // with the destination resolved and opened, so every run meets it there.
-#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -22,7 +21,7 @@
 #include <vector>
 
 #include "platform/os.h"
-#include "support/copy_faults.h"
+#include "posix/copy_faults.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -471,4 +470,3 @@ TEST(PosixCopyAdversary, AReplacedFileKeepsItsInodeFlags)
 }
 
 }  // namespace
-#endif

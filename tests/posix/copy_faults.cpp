@@ -1,0 +1,89 @@
+#include "posix/copy_faults.h"
+
+#include <linux/fs.h>
+
+#include <cerrno>
+
+namespace support {
+namespace {
+
+using platform::posix::systemCalls;
+
+CopyFaults armed;
+FaultsMet met;
+
+// One interruption of the count if any is left.
+bool Interrupt(int &left)
+{
+    if (left == 0)
+        return false;
+    --left;
+    ++met.interrupted;
+    errno = EINTR;
+    return true;
+}
+
+std::size_t Cut(std::size_t count, std::size_t most)
+{
+    if (most == 0 || count <= most)
+        return count;
+    ++met.shortened;
+    return most;
+}
+
+int Ioctl(int descriptor, unsigned long request, void *argument)
+{
+    if (request == FICLONE && armed.midway != nullptr) {
+        void (*act)(void *) = armed.midway;
+        armed.midway = nullptr;
+        ++met.actedMidway;
+        act(armed.context);
+    }
+    if (armed.refuseClone && request == FICLONE) {
+        ++met.refusedClones;
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return kernel.ioctl(descriptor, request, argument);
+}
+
+ssize_t CopyFileRange(int from, off_t *fromAt, int to, off_t *toAt, std::size_t count,
+                      unsigned int flags)
+{
+    if (armed.kernelCopyError != 0) {
+        ++met.failedKernelCopies;
+        errno = armed.kernelCopyError;
+        return -1;
+    }
+    if (Interrupt(armed.kernelCopyInterrupts))
+        return -1;
+    return kernel.copy_file_range(from, fromAt, to, toAt, Cut(count, armed.kernelCopyMost),
+                                  flags);
+}
+
+ssize_t Pwrite(int descriptor, const void *bytes, std::size_t count, off_t at)
+{
+    if (Interrupt(armed.writeInterrupts))
+        return -1;
+    return kernel.pwrite(descriptor, bytes, Cut(count, armed.writeMost), at);
+}
+
+}  // namespace
+
+InjectedCopyFaults::InjectedCopyFaults(const CopyFaults &faults)
+    : ioctl_(systemCalls.ioctl, Ioctl),
+      copyFileRange_(systemCalls.copy_file_range, CopyFileRange),
+      pwrite_(systemCalls.pwrite, Pwrite)
+{
+    armed = faults;
+    met = FaultsMet{};
+}
+
+InjectedCopyFaults::~InjectedCopyFaults() = default;
+
+FaultsMet InjectedCopyFaults::Met() const
+{
+    return met;
+}
+
+}  // namespace support
