@@ -1,6 +1,6 @@
 // The file copy on Linux. The destination's own rights decide: a file the
 // caller may not write is not replaced. The destination is resolved once
-// and its directory opened once (see copy_destination.h); every later step
+// and its directory opened once (see os_posix_copy_destination.h); every later step
 // works relative to that directory, on the file opened there.
 //
 // A destination missing at the start is only ever created: the copy is
@@ -27,11 +27,11 @@
 #include <cstring>
 #include <ctime>
 
-#include "copy_data.h"
-#include "copy_destination.h"
 #include "os.h"
+#include "os_posix_copy_data.h"
+#include "os_posix_copy_destination.h"
+#include "os_posix_path.h"
 #include "os_posix_system_calls.h"
-#include "posix_path.h"
 
 using platform::posix::systemCalls;
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "copy_data.h"
+#include "os_posix_copy_data.h"
 #include "os_posix_system_calls.h"
 
 using platform::posix::systemCalls;

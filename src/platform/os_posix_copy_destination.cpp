@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "copy_destination.h"
+#include "os_posix_copy_destination.h"
 #include "os_posix_system_calls.h"
 
 using platform::posix::systemCalls;

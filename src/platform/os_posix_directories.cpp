@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "os.h"
+#include "os_posix_path.h"
 #include "os_posix_system_calls.h"
-#include "posix_path.h"
 
 using platform::posix::systemCalls;
 

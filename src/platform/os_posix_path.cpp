@@ -1,6 +1,6 @@
 #include <cerrno>
 
-#include "posix_path.h"
+#include "os_posix_path.h"
 
 namespace platform {
 

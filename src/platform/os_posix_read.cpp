@@ -13,9 +13,9 @@
 #include <cstddef>
 
 #include "os.h"
+#include "os_posix_path.h"
 #include "os_posix_system_calls.h"
-#include "posix_path.h"
-#include "text_mode.h"
+#include "os_posix_text.h"
 
 using platform::posix::systemCalls;
 

@@ -2,7 +2,7 @@
 // register loops take the pieces they can, the plain loop the rest.
 #include <cstring>
 
-#include "text_mode.h"
+#include "os_posix_text.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "os.h"
+#include "os_posix_path.h"
 #include "os_posix_system_calls.h"
-#include "posix_path.h"
 
 using platform::posix::systemCalls;
 

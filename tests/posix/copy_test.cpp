@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/os.h"
-#include "platform/posix_path.h"
+#include "platform/os_posix_path.h"
 #include "posix/copy_faults.h"
 #include "posix/replaced_entry.h"
 #include "support/standard_input.h"

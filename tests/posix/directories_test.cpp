@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/os.h"
-#include "platform/posix_path.h"
+#include "platform/os_posix_path.h"
 #include "support/temp_dir.h"
 
 namespace {

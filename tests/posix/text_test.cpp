@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/os.h"
-#include "platform/text_mode.h"
+#include "platform/os_posix_text.h"
 #include "support/file_mode.h"
 #include "support/temp_dir.h"
 

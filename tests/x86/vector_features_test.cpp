@@ -15,7 +15,7 @@
 
 #include "checksum/crc16_fast.h"
 #include "platform/os.h"
-#include "platform/text_mode.h"
+#include "platform/os_posix_text.h"
 #include "strings/byte_span_routes.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // A processor without register loops for text mode: the plain loop takes
 // every block whole.
-#include "platform/text_mode.h"
+#include "platform/os_posix_text.h"
 
 namespace platform {
 

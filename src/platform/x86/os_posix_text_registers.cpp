@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/os.h"
-#include "platform/text_mode.h"
+#include "platform/os_posix_text.h"
 
 namespace {
 

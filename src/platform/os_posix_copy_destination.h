@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "posix_path.h"
+#include "os_posix_path.h"
 
 namespace platform {
 
