@@ -161,7 +161,7 @@ TEST(SetDefaultFileMode, ReturnsThePreviousModeAndRefusesAnyOther)
         return value;
     };
     EXPECT_EQ(checksum(), text) << "at start";
-    const int refused[] = {0, -1, 1, UTL_O_TEXT | UTL_O_BINARY, UTL_O_TEXT + 1, 0x10000};
+    const int refused[] = {0, -1, 1, UTL_O_TEXT | UTL_O_BINARY, UTL_O_TEXT + 1, 0x10000, 0x20000};
     struct Step {
         int mode, previous;
     } steps[] = {

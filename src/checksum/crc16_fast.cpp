@@ -19,6 +19,16 @@ Crc16Routine Choose()
 
 }  // namespace
 
+int Crc16FoldWidth()
+{
+    return Crc16FoldWidth(platform::UsableVectorFeatures());
+}
+
+int Crc16FoldChosenWidth()
+{
+    return Crc16FoldChosenWidth(platform::UsableVectorFeatures());
+}
+
 std::uint16_t Crc16UpdateFast(std::uint16_t crc, const void *bytes, std::int32_t count)
 {
     Crc16Routine routine = chosen.load(std::memory_order_relaxed);

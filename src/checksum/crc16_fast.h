@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/os.h"
+
 using Crc16Routine = std::uint16_t (*)(std::uint16_t crc, const void *bytes, std::int32_t count);
 
 // Sixteen bytes per step through sixteen tables: any processor.
@@ -22,9 +24,14 @@ struct Crc16FoldRoute {
 // the processor has no carry-less multiply.
 std::span<const Crc16FoldRoute> Crc16FoldRoutes();
 
-// The widest folding this process may use, or 0 when only the tables are
-// safe. Asks the processor and the system afresh on every call.
+// The widest folding that the vector features `usable` allow, or 0 when
+// only the tables are safe.
+int Crc16FoldWidth(const platform::VectorFeatures &usable);
+// The width that Crc16UpdateFast chooses among them: the widest, but for a
+// processor that runs the widest slower than the one below it.
+int Crc16FoldChosenWidth(const platform::VectorFeatures &usable);
+
+// Both for this process, asking the processor and the system afresh on
+// every call.
 int Crc16FoldWidth();
-// The width that Crc16UpdateFast chooses: the widest, but for a processor
-// that runs the widest slower than the one below it.
 int Crc16FoldChosenWidth();

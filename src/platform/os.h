@@ -1,11 +1,14 @@
 // What the library's functions ask of the system, one service per need,
 // each answering in the caller's terms. os_win32*.cpp answers through the
 // Windows kernel and runtime, keeping the Windows rules of when to ask what;
-// os_posix*.cpp answers each service directly. A test may link a fake.
+// os_posix*.cpp answers each service directly. Each system calls its kernel
+// and C runtime through a table of its own (os_win32_system_calls.h,
+// os_posix_system_calls.h), where a test replaces one entry.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 
 #include "morvex.h"
@@ -31,14 +34,20 @@ bool DriveHasCurrentDirectory(int drive);
 // that was the default when it opened. Text mode keeps its state with the
 // open file, as the Windows runtime does: once a Ctrl-Z has ended the data
 // nothing more is read, and the byte read past a CR that ended a block
-// starts the next.
+// starts the next. Each system keeps what it needs of the open file in
+// `state`, laid out its own way and read by its services alone; the bytes
+// are the reader's, so that it lives on its caller's stack.
 struct FileReader {
-    int descriptor;
-    bool text;
-    bool ended;
-    int pending;  // the byte read ahead, or -1
-    bool large;   // a read has filled the buffer: the system reads ahead further
+    alignas(8) unsigned char state[16];
 };
+
+// A system's own state of the open file, in the reader's bytes.
+template <class State>
+State &StateOf(FileReader &reader)
+{
+    static_assert(sizeof(State) <= sizeof reader.state && alignof(State) <= alignof(FileReader));
+    return *std::launder(reinterpret_cast<State *>(reader.state));
+}
 
 // Opens a file read-only in the default mode; false, with errno set, when
 // it does not open. What is not a file may open on Linux, where only a

@@ -21,6 +21,20 @@ using platform::posix::systemCalls;
 
 namespace {
 
+// What the reader keeps of the open file.
+struct ReaderState {
+    int descriptor;
+    int pending;  // the byte read ahead, or -1
+    bool text;
+    bool ended;
+    bool large;  // a read has filled the buffer: the system reads ahead further
+};
+
+ReaderState &Opened(platform::FileReader &reader)
+{
+    return platform::StateOf<ReaderState>(reader);
+}
+
 constexpr unsigned char kCr = 0x0D;
 constexpr unsigned char kLf = 0x0A;
 
@@ -39,7 +53,7 @@ ssize_t ReadSome(int fd, unsigned char *buffer, std::size_t count)
 // LF, anything else is held for the next block. A read-ahead that finds the
 // end leaves the CR as it is. One that fails fails the block: a fault that
 // does not come back on the next read would else let the LF through.
-bool ResolveCrAtBlockEnd(platform::FileReader &reader, unsigned char &last)
+bool ResolveCrAtBlockEnd(ReaderState &reader, unsigned char &last)
 {
     unsigned char next;
     ssize_t got = ReadSome(reader.descriptor, &next, 1);
@@ -54,7 +68,7 @@ bool ResolveCrAtBlockEnd(platform::FileReader &reader, unsigned char &last)
     return true;
 }
 
-int ReadText(platform::FileReader &reader, unsigned char *buffer, std::size_t size)
+int ReadText(ReaderState &reader, unsigned char *buffer, std::size_t size)
 {
     std::size_t held = 0;
     if (reader.pending >= 0) {
@@ -98,15 +112,16 @@ bool OpenFileReader(const char *path, FileReader &reader)
     int fd = systemCalls.open(posix, O_RDONLY | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0)
         return false;
-    reader = FileReader{fd, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, -1,
-                        false};
+    Opened(reader) =
+        ReaderState{fd, -1, defaultMode.load(std::memory_order_relaxed) == UTL_O_TEXT, false, false};
     // The descriptor is the reader's now; CloseFileReader releases it.
     // cppcheck-suppress resourceLeak
     return true;
 }
 
-int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
+int ReadFileBlock(FileReader &file, unsigned char *buffer, unsigned int size)
 {
+    ReaderState &reader = Opened(file);
     std::size_t wanted = size > INT_MAX ? INT_MAX : size;
     if (wanted == 0 || reader.ended)
         return 0;
@@ -129,8 +144,9 @@ int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
     return count;
 }
 
-bool CloseFileReader(FileReader &reader)
+bool CloseFileReader(FileReader &file)
 {
+    ReaderState &reader = Opened(file);
     // A descriptor is closed once, whatever close answers.
     const int fd = reader.descriptor;
     reader.descriptor = -1;

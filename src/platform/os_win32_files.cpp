@@ -16,6 +16,16 @@ namespace {
 
 using platform::win32::systemCalls;
 
+// What the reader keeps of the open file: its descriptor alone.
+struct ReaderState {
+    int descriptor;
+};
+
+ReaderState &Opened(platform::FileReader &reader)
+{
+    return platform::StateOf<ReaderState>(reader);
+}
+
 // 0 until a program chooses: files then open without a mode flag and
 // follow msvcrt's own default, as they always did.
 constinit std::atomic<int> libraryMode{0};
@@ -30,18 +40,18 @@ bool OpenFileReader(const char *path, FileReader &reader)
         systemCalls._open(path, _O_RDONLY | libraryMode.load(std::memory_order_relaxed));
     if (descriptor < 0)
         return false;
-    reader = FileReader{descriptor, false, false, -1, false};
+    Opened(reader) = ReaderState{descriptor};
     return true;
 }
 
 int ReadFileBlock(FileReader &reader, unsigned char *buffer, unsigned int size)
 {
-    return systemCalls._read(reader.descriptor, buffer, size);
+    return systemCalls._read(Opened(reader).descriptor, buffer, size);
 }
 
 bool CloseFileReader(FileReader &reader)
 {
-    return systemCalls._close(reader.descriptor) == 0;
+    return systemCalls._close(Opened(reader).descriptor) == 0;
 }
 
 // Before the first choice the mode in force is msvcrt's default, which

@@ -52,6 +52,66 @@ TEST(Win32SystemSteps, TheDecimalSeparatorIsTheFirstByteOfTheLocales)
     }
 }
 
+// The locale-dependent check with separators that a machine's locales do
+// not offer on demand, and with a failing query.
+TEST(Win32SystemSteps, TheFirstByteOfTheLocalesSeparatorIsThePoint)
+{
+    struct Case {
+        std::string separator, text;
+        int expected;
+    };
+    const Case cases[] = {
+        {",", "1,5", 1}, {",", ",5", 1}, {",", "1,", 1}, {",", "-1,5e3", 1},
+        {",", "1.5", 0}, {",", "1,5.2", 0}, {",", "1,5,2", 0},
+        {".", "1.5", 1}, {".", "1,5", 0},
+        // Sign, blank and digit are classed before the point, so such a
+        // separator never acts as one.
+        {"+", "1+5", 0}, {"+", "+1", 1}, {"-", "-1", 1}, {"-", "1-5", 0},
+        {" ", "1 5", 0}, {" ", " 1", 1}, {"5", "155", 1}, {"5", "1.5", 0},
+        // A letter separator is the point and no longer opens an exponent.
+        {"e", "1e5", 1}, {"e", "e5", 1}, {"e", "1e5e5", 0}, {"e", "1eE5", 1}, {"e", "1E5", 1},
+        {"E", "1E5", 1}, {"E", "1e5", 1}, {"E", "1E5e3", 1}, {"E", "1E5E3", 0},
+        // Of a separator of several bytes only the first is the point; the
+        // others are bytes like any other.
+        {"\xC2\xB7", "1\xC2" "5", 1}, {"\xC2\xB7", "1\xC2\xB7" "5", 0}, {"\xC2\xB7", "1.5", 0},
+        {",,", "1,5", 1}, {",,", "1,,5", 0}, {"\xA0", "-\xA0" "5", 1}, {"\xFF", "1\xFF", 1},
+        // An empty separator gives no point at all.
+        {"", "1.5", 0}, {"", "15", 1}, {"", "1e5", 1},
+    };
+    Replaced<decltype(systemCalls.GetLocaleInfoA)> locale{systemCalls.GetLocaleInfoA, ScriptedLocale};
+    for (const Case &c : cases) {
+        separatorText = c.separator.c_str();
+        EXPECT_EQ(UtlLocaleIsValidFloat(c.text.c_str()), c.expected)
+            << "separator \"" << c.separator << "\", text \"" << c.text << '"';
+    }
+}
+
+TEST(Win32SystemSteps, AFailingLocaleQueryRejectsEveryText)
+{
+    Replaced<decltype(systemCalls.GetLocaleInfoA)> locale{systemCalls.GetLocaleInfoA, ScriptedLocale};
+    separatorText = nullptr;
+    localeCalls = 0;
+    for (const char *text : {"1", "1.5", "-1e5", ",5", "0"})
+        EXPECT_EQ(UtlLocaleIsValidFloat(text), 0) << text;
+    EXPECT_EQ(localeCalls, 5);
+}
+
+TEST(Win32SystemSteps, TheLocaleIsAskedAgainOnEveryCall)
+{
+    const struct {
+        const char *separator;
+        int expected;
+    } steps[] = {{",", 1}, {".", 0}, {",", 1}, {"e", 0}};
+    Replaced<decltype(systemCalls.GetLocaleInfoA)> locale{systemCalls.GetLocaleInfoA, ScriptedLocale};
+    localeCalls = 0;
+    int step = 0;
+    for (const auto &s : steps) {
+        separatorText = s.separator;
+        EXPECT_EQ(UtlLocaleIsValidFloat("1,5"), s.expected) << "step " << step;
+        EXPECT_EQ(localeCalls, ++step);
+    }
+}
+
 std::vector<int> drivesAsked;
 
 char *__cdecl ScriptedCurrentDirectory(int drive, char *buffer, int size)

@@ -160,8 +160,10 @@ TEST(Win32FreeSpaceSteps, PrefersThe64BitFigureAndFallsBackToClusters)
         bool loads, asked64, askedClusters;
     } cases[] = {
         {"3 GiB", Nt(3 * kGiB), 3221225472u, true, true, false},
+        {"a byte short of 4 GiB", Nt(4 * kGiB - 1), 0xFFFFFFFFu, true, true, false},
         {"4 GiB exactly", Nt(4 * kGiB), 0xFFFFFFFFu, true, true, false},
         {"1 TiB", Nt(1024 * kGiB), 0xFFFFFFFFu, true, true, false},
+        {"the most 64 bits hold", Nt(UINT64_MAX), 0xFFFFFFFFu, true, true, false},
         {"one byte", Nt(1), 1, true, true, false},
         {"0 bytes free", Nt(0), 4096000, true, true, true},
         {"query fails", With(Nt(3 * kGiB), [](Platform &p) { p.queryOk = false; }), 4096000, true, true, true},
@@ -268,6 +270,7 @@ TEST(Win32FreeSpaceSteps, TheClusterQueryTakesTheRootAsWritten)
 
 std::vector<std::optional<std::string>> *volumeRoots;
 DWORD reportedLength;
+bool volumeInformationOk = true;
 
 BOOL WINAPI ScriptedVolumeInformation(LPCSTR root, LPSTR volumeName, DWORD volumeNameSize,
                                       LPDWORD serialNumber, LPDWORD maximumComponentLength,
@@ -282,7 +285,7 @@ BOOL WINAPI ScriptedVolumeInformation(LPCSTR root, LPSTR volumeName, DWORD volum
     EXPECT_NE(fileSystemName, nullptr);
     EXPECT_EQ(fileSystemNameSize, 260u);
     *maximumComponentLength = reportedLength;
-    return TRUE;
+    return volumeInformationOk;
 }
 
 TEST(Win32VolumeSteps, AnEmptyRootAsksAboutTheCurrentDirectorysVolume)
@@ -308,6 +311,46 @@ TEST(Win32VolumeSteps, AnEmptyRootAsksAboutTheCurrentDirectorysVolume)
         EXPECT_EQ(UtlLongFilenameSupported(c.path), 1) << shown;
         EXPECT_EQ(roots, std::vector<std::optional<std::string>>{c.root}) << shown;
     }
+}
+
+// A component length of 12 (8.3 names) counts as long names only on the
+// current directory's volume, which a path without a root of its own names;
+// a volume that gives no answer has none.
+TEST(Win32VolumeSteps, TwelveCountsOnlyOnTheCurrentDirectorysVolume)
+{
+    struct Case {
+        const char *path;
+        std::optional<DWORD> length;  // none: the query fails
+        int result;
+        std::vector<std::optional<std::string>> roots;
+    } cases[] = {
+        {"X:\\a", 255, 1, {"X:\\"}},
+        {"X:\\a", 13, 1, {"X:\\"}},
+        {"X:\\a", 12, 0, {"X:\\"}},
+        {"\\\\srv\\shr\\a", 255, 1, {"\\\\srv\\shr\\"}},
+        {"a", 12, 1, {std::nullopt}},
+        {"a", 11, 0, {std::nullopt}},
+        {"X:a", 12, 1, {std::nullopt}},
+        {"X:/a", 12, 1, {std::nullopt}},
+        {"\\a", 12, 1, {std::nullopt}},
+        {nullptr, 12, 1, {std::nullopt}},
+        {"X:\\a", std::nullopt, 0, {"X:\\"}},
+        {"a", std::nullopt, 0, {std::nullopt}},
+        {"\\\\srv", 255, 0, {}},  // no root at all: nothing asked
+    };
+    Replaced<decltype(systemCalls.GetVolumeInformationA)> information{
+        systemCalls.GetVolumeInformationA, ScriptedVolumeInformation};
+    for (const Case &c : cases) {
+        std::vector<std::optional<std::string>> roots;
+        volumeRoots = &roots;
+        reportedLength = c.length.value_or(0);
+        volumeInformationOk = c.length.has_value();
+        const char *shown = c.path ? c.path : "NULL";
+        EXPECT_EQ(UtlLongFilenameSupported(c.path), c.result)
+            << shown << " with " << (c.length ? std::to_string(*c.length) : "no answer");
+        EXPECT_EQ(roots, c.roots) << shown;
+    }
+    volumeInformationOk = true;
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ std::span<const Crc16FoldRoute> Crc16FoldRoutes()
     return kRoutes;
 }
 
-int Crc16FoldWidth()
+int Crc16FoldWidth(const platform::VectorFeatures &usable)
 {
-    return platform::UsableVectorFeatures().pmull ? 128 : 0;
+    return usable.pmull ? 128 : 0;
 }
 
-int Crc16FoldChosenWidth()
+int Crc16FoldChosenWidth(const platform::VectorFeatures &usable)
 {
-    return Crc16FoldWidth();
+    return Crc16FoldWidth(usable);
 }

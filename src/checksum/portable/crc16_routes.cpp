@@ -7,12 +7,12 @@ std::span<const Crc16FoldRoute> Crc16FoldRoutes()
     return {};
 }
 
-int Crc16FoldWidth()
+int Crc16FoldWidth(const platform::VectorFeatures &)
 {
     return 0;
 }
 
-int Crc16FoldChosenWidth()
+int Crc16FoldChosenWidth(const platform::VectorFeatures &)
 {
-    return Crc16FoldWidth();
+    return 0;
 }

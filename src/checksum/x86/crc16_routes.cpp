@@ -17,9 +17,8 @@ std::span<const Crc16FoldRoute> Crc16FoldRoutes()
     return kRoutes;
 }
 
-int Crc16FoldWidth()
+int Crc16FoldWidth(const platform::VectorFeatures &usable)
 {
-    const platform::VectorFeatures usable = platform::UsableVectorFeatures();
     if (!usable.sse2 || !usable.pclmul)
         return 0;
     if (usable.avx2 && usable.vpclmul256)
@@ -30,8 +29,8 @@ int Crc16FoldWidth()
 // Where the 512-bit work lowers the clock, the 256-bit fold keeps the rest
 // of the program at speed for a loss the fold itself hardly sees; elsewhere
 // the 512-bit fold is the faster (bench/README.md, "File checksum").
-int Crc16FoldChosenWidth()
+int Crc16FoldChosenWidth(const platform::VectorFeatures &usable)
 {
-    const int width = Crc16FoldWidth();
-    return width == 512 && platform::UsableVectorFeatures().zmmLowersClock ? 256 : width;
+    const int width = Crc16FoldWidth(usable);
+    return width == 512 && usable.zmmLowersClock ? 256 : width;
 }

@@ -1,6 +1,8 @@
-// What the drive and directory operations ask of the platform, call by
-// call, on file systems a test machine has no way to offer: drive letters
-// on Linux, shares, a directory that fails to be made part-way or loses a race.
+// What the drive and directory operations ask of the Windows runtime, call
+// by call, with its _access, _stat, _mkdir, _getdcwd and the kernel's copy
+// replaced by a file system that a test machine has no way to offer: drive
+// letters, shares, a directory that fails to be made part-way or loses a
+// race.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,17 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "fake/fake_os.h"
 #include "morvex.h"
+#include "win32/replaced_entry.h"
 
 namespace {
 
+using platform::win32::systemCalls;
+using support::Replaced;
+
 enum class Kind { Directory, File };
 
-// A file system of named entries. Every service call is logged as
+class ScriptedFileSystem;
+ScriptedFileSystem *scripted;
+
+// A file system of named entries. Every runtime call is logged as
 // "service argument" in the order it is made. As on a real system, a look
 // that finds nothing sets errno to ENOENT and a failed make to its cause.
-class FakeFileSystem : public ::testing::Test {
+class ScriptedFileSystem : public ::testing::Test {
 protected:
     std::map<std::string, Kind> entries;
     std::vector<std::string> calls;
@@ -30,6 +38,9 @@ protected:
     Kind madeMeanwhile = Kind::Directory;
     bool mkdirLosesLeavesNothing = false;
 
+    void SetUp() override { scripted = this; }
+
+private:
     bool Look(const char *path, bool found)
     {
         if (entries.count(path) == 0)
@@ -37,50 +48,68 @@ protected:
         return found;
     }
 
-    void SetUp() override
+    static int __cdecl Access(const char *path, int mode)
     {
-        fake::Reset();
-        fake::os.EntryExists = [this](const char *path) {
-            calls.push_back(std::string("exists ") + path);
-            return Look(path, entries.count(path) != 0);
-        };
-        fake::os.IsDirectory = [this](const char *path) {
-            calls.push_back(std::string("directory ") + path);
-            auto found = entries.find(path);
-            return Look(path, found != entries.end() && found->second == Kind::Directory);
-        };
-        fake::os.MakeDirectory = [this](const char *path) {
-            calls.push_back(std::string("make ") + path);
-            if (path == mkdirLoses) {
-                if (!mkdirLosesLeavesNothing)
-                    entries[path] = madeMeanwhile;
-                errno = EACCES;
-                return false;
-            }
-            const std::string name = path;
-            auto parent = entries.find(name.substr(0, name.rfind('\\')));
-            if (entries.count(name) != 0) {
-                errno = EEXIST;
-                return false;
-            }
-            if (parent != entries.end() && parent->second == Kind::File) {
-                errno = ENOTDIR;
-                return false;
-            }
-            entries[path] = Kind::Directory;
-            return true;
-        };
-        fake::os.DriveHasCurrentDirectory = [this](int drive) {
-            calls.push_back("drive " + std::to_string(drive));
-            return drive == 0 || drive == 3 || drive == 24;  // the current drive, C and X
-        };
+        EXPECT_EQ(mode, 0);
+        scripted->calls.push_back(std::string("exists ") + path);
+        return scripted->Look(path, scripted->entries.count(path) != 0) ? 0 : -1;
     }
-    void TearDown() override { fake::Reset(); }
+
+    static int __cdecl Stat(const char *path, platform::win32::RuntimeStatRecord *status)
+    {
+        scripted->calls.push_back(std::string("directory ") + path);
+        auto found = scripted->entries.find(path);
+        if (!scripted->Look(path, found != scripted->entries.end()))
+            return -1;
+        *status = {};
+        status->st_mode = found->second == Kind::Directory ? _S_IFDIR : _S_IFREG;
+        return 0;
+    }
+
+    static int __cdecl Mkdir(const char *path)
+    {
+        ScriptedFileSystem &fs = *scripted;
+        fs.calls.push_back(std::string("make ") + path);
+        if (path == fs.mkdirLoses) {
+            if (!fs.mkdirLosesLeavesNothing)
+                fs.entries[path] = fs.madeMeanwhile;
+            errno = EACCES;
+            return -1;
+        }
+        const std::string name = path;
+        auto parent = fs.entries.find(name.substr(0, name.rfind('\\')));
+        if (fs.entries.count(name) != 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        if (parent != fs.entries.end() && parent->second == Kind::File) {
+            errno = ENOTDIR;
+            return -1;
+        }
+        fs.entries[path] = Kind::Directory;
+        return 0;
+    }
+
+    // The current drive, C and X have a current directory.
+    static char *__cdecl CurrentDirectory(int drive, char *buffer, int size)
+    {
+        EXPECT_EQ(size, 260);
+        scripted->calls.push_back("drive " + std::to_string(drive));
+        if (drive != 0 && drive != 3 && drive != 24)
+            return nullptr;
+        std::strcpy(buffer, "C:\\");
+        return buffer;
+    }
+
+    Replaced<decltype(systemCalls._access)> access_{systemCalls._access, Access};
+    Replaced<decltype(systemCalls._stat)> stat_{systemCalls._stat, Stat};
+    Replaced<decltype(systemCalls._mkdir)> mkdir_{systemCalls._mkdir, Mkdir};
+    Replaced<decltype(systemCalls._getdcwd)> getdcwd_{systemCalls._getdcwd, CurrentDirectory};
 };
 
 using Calls = std::vector<std::string>;
 
-TEST_F(FakeFileSystem, CreateTestsTheRootThenEachComponentOnce)
+TEST_F(ScriptedFileSystem, CreateTestsTheRootThenEachComponentOnce)
 {
     struct Case {
         const char *path;
@@ -120,7 +149,7 @@ TEST_F(FakeFileSystem, CreateTestsTheRootThenEachComponentOnce)
 }
 
 // errno names the cause: the failed make's, never the look's after it.
-TEST_F(FakeFileSystem, CreateStopsAtTheFirstFailure)
+TEST_F(ScriptedFileSystem, CreateStopsAtTheFirstFailure)
 {
     struct Case {
         const char *path;
@@ -154,7 +183,7 @@ TEST_F(FakeFileSystem, CreateStopsAtTheFirstFailure)
     }
 }
 
-TEST_F(FakeFileSystem, CreateOnAShareAcceptsAFileAsTheLastComponent)
+TEST_F(ScriptedFileSystem, CreateOnAShareAcceptsAFileAsTheLastComponent)
 {
     entries = {{"\\\\s\\h\\a", Kind::Directory}, {"\\\\s\\h\\a\\f", Kind::File}};
     const auto before = entries;
@@ -163,7 +192,7 @@ TEST_F(FakeFileSystem, CreateOnAShareAcceptsAFileAsTheLastComponent)
     EXPECT_EQ(entries, before);
 }
 
-TEST_F(FakeFileSystem, AMkdirFailingPartWayKeepsWhatWasMade)
+TEST_F(ScriptedFileSystem, AMkdirFailingPartWayKeepsWhatWasMade)
 {
     entries = {{"X:\\", Kind::Directory}};
     mkdirLoses = "X:\\a\\b";
@@ -183,7 +212,7 @@ TEST_F(FakeFileSystem, AMkdirFailingPartWayKeepsWhatWasMade)
                             "directory X:\\a\\b\\c", "make X:\\a\\b\\c"}));
 }
 
-TEST_F(FakeFileSystem, AComponentMadeByAnotherProcessInBetweenCountsAsMade)
+TEST_F(ScriptedFileSystem, AComponentMadeByAnotherProcessInBetweenCountsAsMade)
 {
     struct Case {
         const char *path;
@@ -212,7 +241,7 @@ TEST_F(FakeFileSystem, AComponentMadeByAnotherProcessInBetweenCountsAsMade)
     }
 }
 
-TEST_F(FakeFileSystem, CreateRefusesInvalidNamesUntouched)
+TEST_F(ScriptedFileSystem, CreateRefusesInvalidNamesUntouched)
 {
     entries = {{"X:\\", Kind::Directory}};
     const std::string paths[] = {"X:\\a*b\\c", "X:\\CON", "\\\\s\\h\\a?",
@@ -226,7 +255,7 @@ TEST_F(FakeFileSystem, CreateRefusesInvalidNamesUntouched)
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(FakeFileSystem, DriveExistsAsksOnlyWhatThePathNames)
+TEST_F(ScriptedFileSystem, DriveExistsAsksOnlyWhatThePathNames)
 {
     entries = {{"\\\\srv\\shr", Kind::Directory}};
     struct Case {
@@ -263,7 +292,7 @@ TEST_F(FakeFileSystem, DriveExistsAsksOnlyWhatThePathNames)
     }
 }
 
-TEST_F(FakeFileSystem, DirectoryExistsTestsSharesForAnyEntry)
+TEST_F(ScriptedFileSystem, DirectoryExistsTestsSharesForAnyEntry)
 {
     entries = {{"\\\\s\\h\\file", Kind::File}, {"X:\\file", Kind::File},
                {"X:\\dir", Kind::Directory}};
@@ -285,28 +314,31 @@ TEST_F(FakeFileSystem, DirectoryExistsTestsSharesForAnyEntry)
     }
 }
 
-TEST(FakeCopy, OneCopyOfThePlatformReplacingTheTarget)
+std::vector<std::string> copies;
+BOOL copied;
+
+BOOL WINAPI ScriptedCopy(LPCSTR from, LPCSTR to, BOOL failIfExists)
 {
-    std::vector<std::string> calls;
+    copies.push_back(std::string(from) + " " + to);
+    EXPECT_FALSE(failIfExists) << "the copy replaces the target";
+    return copied;
+}
+
+TEST(Win32CopySteps, OneCopyOfTheSystemReplacingTheTarget)
+{
     const char *existing = "C:\\from.txt";
     const char *target = "C:\\to.txt";
-    for (bool copied : {true, false}) {
-        fake::Reset();
-        calls.clear();
-        fake::os.CopyFileReplacing = [&](const char *from, const char *to) {
-            calls.push_back(std::string(from) + " " + to);
-            EXPECT_EQ(from, existing);
-            EXPECT_EQ(to, target);
-            return copied;
-        };
-        EXPECT_EQ(UtlFileCopy(existing, target), copied ? 1 : 0);
-        EXPECT_EQ(calls, (std::vector<std::string>{"C:\\from.txt C:\\to.txt"}));
+    Replaced<decltype(systemCalls.CopyFileA)> copy{systemCalls.CopyFileA, ScriptedCopy};
+    for (BOOL result : {TRUE, FALSE}) {
+        copied = result;
+        copies.clear();
+        EXPECT_EQ(UtlFileCopy(existing, target), result ? 1 : 0);
+        EXPECT_EQ(copies, (std::vector<std::string>{"C:\\from.txt C:\\to.txt"}));
     }
-    calls.clear();
+    copies.clear();
     EXPECT_EQ(UtlFileCopy(nullptr, target), 0);
     EXPECT_EQ(UtlFileCopy(existing, nullptr), 0);
-    EXPECT_TRUE(calls.empty());
-    fake::Reset();
+    EXPECT_TRUE(copies.empty());
 }
 
 }  // namespace

@@ -1,23 +1,27 @@
-// The string routines with a double-byte code page, as the Windows build
-// sees one: 0x81 to 0x9F start a two-byte character.
+// The string routines with a double-byte code page, the kernel's
+// IsDBCSLeadByte replaced by one in which 0x81 to 0x9F start a two-byte
+// character.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "fake/fake_os.h"
 #include "morvex.h"
 #include "strings/mbstring.h"
+#include "win32/replaced_entry.h"
 
 namespace {
 
+using platform::win32::systemCalls;
+
+BOOL WINAPI DoubleByteLeadByte(BYTE byte)
+{
+    return byte >= 0x81 && byte <= 0x9F;
+}
+
 class DoubleByteCodePage : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        fake::Reset();
-        fake::os.IsLeadByte = [](unsigned char b) { return b >= 0x81 && b <= 0x9F; };
-    }
-    void TearDown() override { fake::Reset(); }
+private:
+    support::Replaced<decltype(systemCalls.IsDBCSLeadByte)> leadByte_{systemCalls.IsDBCSLeadByte,
+                                                                      DoubleByteLeadByte};
 };
 
 TEST_F(DoubleByteCodePage, TrailByteBackslashIsNoSeparator)

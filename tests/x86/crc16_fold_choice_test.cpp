@@ -5,11 +5,10 @@
 #include <sstream>
 
 #include "checksum/crc16_fast.h"
-#include "fake/fake_os.h"
 
 namespace {
 
-TEST(Crc16FastFake, FoldsOnlyWithWhatThePlatformAllows)
+TEST(Crc16FoldChoice, FoldsOnlyWithWhatThePlatformAllows)
 {
     // sse2, pclmul, avx2, vpclmul256, pmull, vpclmul512, vbmi2, zmmLowersClock
     struct Case {
@@ -30,22 +29,14 @@ TEST(Crc16FastFake, FoldsOnlyWithWhatThePlatformAllows)
         {{false, false, false, false, true, false, false, false}, 0, 0},  // arm64's multiply means nothing here
     };
     for (const Case &c : cases) {
-        fake::Reset();
-        int asked = 0;
-        fake::os.UsableVectorFeatures = [&] {
-            ++asked;
-            return c.usable;
-        };
         const platform::VectorFeatures &u = c.usable;
         std::ostringstream features;
         features << "sse2 " << u.sse2 << " pclmul " << u.pclmul << " avx2 " << u.avx2
                  << " vpclmul256 " << u.vpclmul256 << " vpclmul512 " << u.vpclmul512
                  << " zmmLowersClock " << u.zmmLowersClock;
-        EXPECT_EQ(Crc16FoldWidth(), c.width) << features.str();
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(Crc16FoldChosenWidth(), c.chosen) << features.str();
+        EXPECT_EQ(Crc16FoldWidth(u), c.width) << features.str();
+        EXPECT_EQ(Crc16FoldChosenWidth(u), c.chosen) << features.str();
     }
-    fake::Reset();
 }
 
 }  // namespace
