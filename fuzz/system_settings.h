@@ -3,8 +3,10 @@
 // and the system locale's decimal separator. In the fuzz programs each input
 // chooses them for itself, through its first bytes, so the double-byte steps
 // of the string routines and the locale check's other separators run too.
-// The fuzz programs link the platform services of fuzz/platform/ in place
-// of the Linux ones that answer these.
+// The decimal separator reaches the library as a locale named in the
+// environment, which the locale entries of the Linux table of system calls
+// answer; the lead bytes, for which the Linux layer makes no call, through
+// the service of fuzz/platform/ linked in place of the Linux one.
 #pragma once
 
 #include <cstddef>
