@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "checksum/crc16_fast.h"
 #include "morvex.h"
 #include "platform/os.h"
 #include "platform/x86/processor.h"
@@ -266,6 +267,10 @@ TEST(Win32SystemSteps, VectorFeaturesNeedTheSystemsWordByName)
                                                                           "IsProcessorFeaturePresent"})
                                               : std::vector<std::string>{})
             << c.what;
+        // The checksum's choice of fold asks the system afresh each time.
+        loaded.clear();
+        EXPECT_EQ(Crc16FoldWidth(), Crc16FoldWidth(usable)) << c.what;
+        EXPECT_EQ(loaded.size(), 1u) << c.what;
     }
 }
 
