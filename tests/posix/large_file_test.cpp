@@ -2,7 +2,6 @@
 // sizes would wrap without 64-bit file offsets. The file is sparse: zeros up
 // to a tail of known bytes just past 4 GiB. The CRC-16 of zeros from 0 stays
 // 0, so the file's checksum is the tail's alone.
-#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -101,4 +100,3 @@ TEST_F(LargeFile, TheChecksumCoversTheBytesPast4GiB)
 }
 
 }  // namespace
-#endif
