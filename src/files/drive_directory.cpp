@@ -131,10 +131,3 @@ extern "C" int UTL_CALL UtlDirectoryCreate(const char *path)
     }
     return CreateComponents(growing, components, IsDirectory);
 }
-
-extern "C" int UTL_CALL UtlFileCopy(const char *existingPath, const char *newPath)
-{
-    if (existingPath == nullptr || newPath == nullptr)
-        return 0;
-    return platform::CopyFileReplacing(existingPath, newPath) ? 1 : 0;
-}

@@ -2,9 +2,9 @@
 // switch. The oldest systems that load the library save neither the 128-bit
 // nor the 256-bit ones and lack both queries, so the queries are looked up
 // by name.
-#include "os.h"
-#include "os_win32_system_calls.h"
-#include "x86/processor.h"
+#include "platform/os.h"
+#include "platform/os_win32_system_calls.h"
+#include "processor.h"
 
 namespace platform {
 
