@@ -16,32 +16,32 @@
 
 namespace {
 
-using platform::SpanRoutes;
-using platform::SpanRoutine;
+using strings::SpanRoutes;
+using strings::SpanRoutine;
 
-constexpr std::size_t kUnlimited = platform::kUnlimitedSpan;
+constexpr std::size_t kUnlimited = strings::kUnlimitedSpan;
 
 struct ByteClass {
     const char *name;
-    platform::SpanClass spanClass;
+    strings::SpanClass spanClass;
     std::size_t (*span)(const char *);  // the library's own span of the class
 };
 
 std::size_t PlainBytesUnlimited(const char *text)
 {
-    return platform::SpanOfPlainBytes(text, kUnlimited);
+    return strings::SpanOfPlainBytes(text, kUnlimited);
 }
 
 std::size_t BlanksUnlimited(const char *text)
 {
-    return platform::Span<platform::SpanClass::kBlanks>(text, kUnlimited);
+    return strings::Span<strings::SpanClass::kBlanks>(text, kUnlimited);
 }
 
 const ByteClass kClasses[] = {
-    {"digits", platform::SpanClass::kDigits, platform::SpanOfDigits},
-    {"blanks", platform::SpanClass::kBlanks, BlanksUnlimited},
-    {"spaces and tabs", platform::SpanClass::kSpacesAndTabs, platform::SpanOfSpacesAndTabs},
-    {"plain bytes", platform::SpanClass::kPlainBytes, PlainBytesUnlimited},
+    {"digits", strings::SpanClass::kDigits, strings::SpanOfDigits},
+    {"blanks", strings::SpanClass::kBlanks, BlanksUnlimited},
+    {"spaces and tabs", strings::SpanClass::kSpacesAndTabs, strings::SpanOfSpacesAndTabs},
+    {"plain bytes", strings::SpanClass::kPlainBytes, PlainBytesUnlimited},
 };
 
 SpanRoutine RoutineOf(const SpanRoutes &routes, const ByteClass &byteClass)
@@ -51,7 +51,7 @@ SpanRoutine RoutineOf(const SpanRoutes &routes, const ByteClass &byteClass)
 
 SpanRoutine Plain(const ByteClass &byteClass)
 {
-    return RoutineOf(platform::kPlainSpanRoutes, byteClass);
+    return RoutineOf(strings::kPlainSpanRoutes, byteClass);
 }
 
 // The bytes of the class, as the reference takes them.
@@ -78,7 +78,7 @@ std::string RunOf(const std::string &members, std::size_t length, std::size_t ph
 // the names go to the output, so that a machine without them is plain to see.
 std::vector<const SpanRoutes *> VectorRoutes()
 {
-    const auto usable = platform::UsableSpanRoutes();
+    const auto usable = strings::UsableSpanRoutes();
     std::vector<const SpanRoutes *> routes(usable.begin() + 1, usable.end());
     std::printf("[ note     ] vector routes run here:");
     for (const SpanRoutes *route : routes)
@@ -91,9 +91,9 @@ std::vector<const SpanRoutes *> VectorRoutes()
 // chosen route, as one more set of routes.
 const SpanRoutes kLibrarySpans = {
     "the library's spans",
-    {platform::Span<platform::SpanClass::kDigits>, platform::Span<platform::SpanClass::kBlanks>,
-     platform::SpanByBytes<platform::SpanClass::kSpacesAndTabs>,
-     platform::SpanByBytes<platform::SpanClass::kPlainBytes>},
+    {strings::Span<strings::SpanClass::kDigits>, strings::Span<strings::SpanClass::kBlanks>,
+     strings::SpanByBytes<strings::SpanClass::kSpacesAndTabs>,
+     strings::SpanByBytes<strings::SpanClass::kPlainBytes>},
 };
 
 std::vector<const SpanRoutes *> RoutesUnderTest()
@@ -185,7 +185,7 @@ TEST(ByteSpans, ARunThatEndsAtAPageEndReadsNoFurther)
 {
     support::PageEnd page;
     std::vector<const SpanRoutes *> routes = RoutesUnderTest();
-    routes.push_back(&platform::kPlainSpanRoutes);
+    routes.push_back(&strings::kPlainSpanRoutes);
     for (const SpanRoutes *route : routes)
         for (const ByteClass &byteClass : kClasses) {
             const std::string members = Members(byteClass);
@@ -219,12 +219,12 @@ TEST(ByteSpans, TheLibrarysSpansAnswerAsThePlainLoops)
     }
     const char *plain = buffer.At(5, std::string(100, 'a'));
     for (std::size_t limit = 0; limit <= 110; ++limit)
-        EXPECT_EQ(platform::SpanOfPlainBytes(plain, limit), limit < 100 ? limit : 100) << limit;
+        EXPECT_EQ(strings::SpanOfPlainBytes(plain, limit), limit < 100 ? limit : 100) << limit;
 }
 
 // Whether a whole text is of the class, as the plain loop tells it: every
 // byte ending a run at every offset of a block, and runs to a page's end.
-template <platform::SpanClass Class>
+template <strings::SpanClass Class>
 void ExpectAllInClassAsThePlainLoop(const ByteClass &byteClass)
 {
     AlignedBuffer buffer(200);
@@ -233,21 +233,21 @@ void ExpectAllInClassAsThePlainLoop(const ByteClass &byteClass)
         for (int end = 0; end < 256; ++end) {
             const std::string text = RunOf(members, length, end) + static_cast<char>(end) + members;
             const char *at = buffer.At((length * 7 + static_cast<std::size_t>(end)) % 64, text);
-            ASSERT_EQ(platform::AllInClass<Class>(at), at[Plain(byteClass)(at, kUnlimited)] == '\0')
+            ASSERT_EQ(strings::AllInClass<Class>(at), at[Plain(byteClass)(at, kUnlimited)] == '\0')
                 << byteClass.name << ": run of " << length << " ended by byte " << end;
         }
     support::PageEnd page;
     for (std::size_t length = 0; length <= 300; ++length)
-        ASSERT_TRUE(platform::AllInClass<Class>(page.Place(RunOf(members, length, length))))
+        ASSERT_TRUE(strings::AllInClass<Class>(page.Place(RunOf(members, length, length))))
             << byteClass.name << ": run of " << length << " to the page's end";
 }
 
 TEST(ByteSpans, AWholeTextOfTheClassAsInThePlainLoops)
 {
-    ExpectAllInClassAsThePlainLoop<platform::SpanClass::kDigits>(kClasses[0]);
-    ExpectAllInClassAsThePlainLoop<platform::SpanClass::kBlanks>(kClasses[1]);
-    ExpectAllInClassAsThePlainLoop<platform::SpanClass::kSpacesAndTabs>(kClasses[2]);
-    ExpectAllInClassAsThePlainLoop<platform::SpanClass::kPlainBytes>(kClasses[3]);
+    ExpectAllInClassAsThePlainLoop<strings::SpanClass::kDigits>(kClasses[0]);
+    ExpectAllInClassAsThePlainLoop<strings::SpanClass::kBlanks>(kClasses[1]);
+    ExpectAllInClassAsThePlainLoop<strings::SpanClass::kSpacesAndTabs>(kClasses[2]);
+    ExpectAllInClassAsThePlainLoop<strings::SpanClass::kPlainBytes>(kClasses[3]);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 
 #include "strings/mbstring.h"
 
-using platform::kMaxDrive;
-using platform::kMaxDir;
-using platform::kMaxFname;
-using platform::kMaxExt;
-using platform::TokenContext;
-using platform::PathParts;
+using strings::kMaxDrive;
+using strings::kMaxDir;
+using strings::kMaxFname;
+using strings::kMaxExt;
+using strings::TokenContext;
+using strings::PathParts;
 
 namespace {
 
@@ -19,8 +19,8 @@ std::vector<std::string> Tokens(std::string text, const char *delimiters)
 {
     std::vector<std::string> out;
     TokenContext context;
-    for (char *t = platform::_mbstok(text.data(), delimiters, context); t != nullptr;
-         t = platform::_mbstok(nullptr, delimiters, context))
+    for (char *t = strings::_mbstok(text.data(), delimiters, context); t != nullptr;
+         t = strings::_mbstok(nullptr, delimiters, context))
         out.emplace_back(t);
     return out;
 }
@@ -46,71 +46,71 @@ TEST(Mbstok, TwoSequencesKeepTheirOwnPositions)
     char first[] = "a b c";
     char second[] = "x,y";
     TokenContext one, two;
-    EXPECT_STREQ(platform::_mbstok(first, " ", one), "a");
-    EXPECT_STREQ(platform::_mbstok(second, ",", two), "x");
-    EXPECT_STREQ(platform::_mbstok(nullptr, " ", one), "b");
-    EXPECT_STREQ(platform::_mbstok(nullptr, ",", two), "y");
-    EXPECT_STREQ(platform::_mbstok(nullptr, " ", one), "c");
-    EXPECT_EQ(platform::_mbstok(nullptr, " ", one), nullptr);
-    EXPECT_EQ(platform::_mbstok(nullptr, ",", two), nullptr);
+    EXPECT_STREQ(strings::_mbstok(first, " ", one), "a");
+    EXPECT_STREQ(strings::_mbstok(second, ",", two), "x");
+    EXPECT_STREQ(strings::_mbstok(nullptr, " ", one), "b");
+    EXPECT_STREQ(strings::_mbstok(nullptr, ",", two), "y");
+    EXPECT_STREQ(strings::_mbstok(nullptr, " ", one), "c");
+    EXPECT_EQ(strings::_mbstok(nullptr, " ", one), nullptr);
+    EXPECT_EQ(strings::_mbstok(nullptr, ",", two), nullptr);
 }
 
 TEST(Mbschr, FindsTheFirstCharacterOrTheTerminator)
 {
     const char *text = "a.b.c";
-    EXPECT_EQ(platform::_mbschr(text, '.'), text + 1);
-    EXPECT_EQ(platform::_mbschr(text, 'c'), text + 4);
-    EXPECT_EQ(platform::_mbschr(text, 'x'), nullptr);
-    EXPECT_EQ(platform::_mbschr(text, 0), text + 5);
+    EXPECT_EQ(strings::_mbschr(text, '.'), text + 1);
+    EXPECT_EQ(strings::_mbschr(text, 'c'), text + 4);
+    EXPECT_EQ(strings::_mbschr(text, 'x'), nullptr);
+    EXPECT_EQ(strings::_mbschr(text, 0), text + 5);
     // A byte widened with its sign is a two-byte code and matches no single byte.
-    EXPECT_EQ(platform::_mbschr("\xe9", 0xFFE9u), nullptr);
+    EXPECT_EQ(strings::_mbschr("\xe9", 0xFFE9u), nullptr);
 }
 
 TEST(MbsCompare, EqualityCaseAndCount)
 {
-    EXPECT_EQ(platform::_mbscmp("CON", "CON"), 0);
-    EXPECT_LT(platform::_mbscmp("CO", "CON"), 0);
-    EXPECT_GT(platform::_mbscmp("COP", "CON"), 0);
-    EXPECT_EQ(platform::_mbsnicmp("\\\\srv", "\\\\", 2), 0);
-    EXPECT_EQ(platform::_mbsnicmp("aBc", "AbD", 2), 0);
-    EXPECT_NE(platform::_mbsnicmp("aBc", "AbD", 3), 0);
-    EXPECT_NE(platform::_mbsnicmp("a", "ab", 2), 0);
+    EXPECT_EQ(strings::_mbscmp("CON", "CON"), 0);
+    EXPECT_LT(strings::_mbscmp("CO", "CON"), 0);
+    EXPECT_GT(strings::_mbscmp("COP", "CON"), 0);
+    EXPECT_EQ(strings::_mbsnicmp("\\\\srv", "\\\\", 2), 0);
+    EXPECT_EQ(strings::_mbsnicmp("aBc", "AbD", 2), 0);
+    EXPECT_NE(strings::_mbsnicmp("aBc", "AbD", 3), 0);
+    EXPECT_NE(strings::_mbsnicmp("a", "ab", 2), 0);
     // Equal texts shorter than the count: the comparison stops at their end.
-    EXPECT_EQ(platform::_mbsnicmp("aB", "Ab", 5), 0);
+    EXPECT_EQ(strings::_mbsnicmp("aB", "Ab", 5), 0);
     char text[] = "con.Txt\xe9";
-    EXPECT_STREQ(platform::_mbsupr(text), "CON.TXT\xe9");
+    EXPECT_STREQ(strings::_mbsupr(text), "CON.TXT\xe9");
 }
 
 TEST(Mbsnbcpy, PadsWithNulsAndWritesNoTerminatorWhenFull)
 {
     char buffer[8];
     std::memset(buffer, 'x', sizeof buffer);
-    platform::_mbsnbcpy(buffer, "ab", 5);
+    strings::_mbsnbcpy(buffer, "ab", 5);
     EXPECT_EQ(std::string(buffer, 6), std::string("ab\0\0\0x", 6));
     std::memset(buffer, 'x', sizeof buffer);
-    platform::_mbsnbcpy(buffer, "abcdef", 3);
+    strings::_mbsnbcpy(buffer, "abcdef", 3);
     EXPECT_EQ(std::string(buffer, 4), "abcx");
 }
 
 TEST(Mbsnbcat, AppendsAtMostCountBytesAndTerminates)
 {
     char buffer[16] = "ab";
-    platform::_mbsnbcat(buffer, "cdefgh", 3);
+    strings::_mbsnbcat(buffer, "cdefgh", 3);
     EXPECT_STREQ(buffer, "abcde");
-    platform::_mbsnbcat(buffer, "", 3);
+    strings::_mbsnbcat(buffer, "", 3);
     EXPECT_STREQ(buffer, "abcde");
-    platform::_mbsnbcat(buffer, "xy", 10);
+    strings::_mbsnbcat(buffer, "xy", 10);
     EXPECT_STREQ(buffer, "abcdexy");
 }
 
 TEST(MbsSpans, CountBytesBeforeAndInsideASet)
 {
-    EXPECT_EQ(platform::_mbscspn("123.45", "."), 3u);
-    EXPECT_EQ(platform::_mbscspn("12345", "eE"), 5u);
-    EXPECT_EQ(platform::_mbscspn("", "."), 0u);
-    EXPECT_EQ(platform::_mbsspn(" \t abc ", " \t"), 3u);
-    EXPECT_EQ(platform::_mbsspn("abc", " \t"), 0u);
-    EXPECT_EQ(platform::_mbsspn("   ", " "), 3u);
+    EXPECT_EQ(strings::_mbscspn("123.45", "."), 3u);
+    EXPECT_EQ(strings::_mbscspn("12345", "eE"), 5u);
+    EXPECT_EQ(strings::_mbscspn("", "."), 0u);
+    EXPECT_EQ(strings::_mbsspn(" \t abc ", " \t"), 3u);
+    EXPECT_EQ(strings::_mbsspn("abc", " \t"), 0u);
+    EXPECT_EQ(strings::_mbsspn("   ", " "), 3u);
 }
 
 TEST(MbcClasses, BlanksDigitsAndLettersOfSingleBytes)
@@ -119,12 +119,12 @@ TEST(MbcClasses, BlanksDigitsAndLettersOfSingleBytes)
         bool blank = c == ' ' || (c >= 9 && c <= 13);
         bool digit = c >= '0' && c <= '9';
         bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        EXPECT_EQ(platform::_ismbcspace(c) != 0, blank) << c;
-        EXPECT_EQ(platform::_ismbcdigit(c) != 0, digit) << c;
-        EXPECT_EQ(platform::_ismbcalnum(c) != 0, digit || letter) << c;
+        EXPECT_EQ(strings::_ismbcspace(c) != 0, blank) << c;
+        EXPECT_EQ(strings::_ismbcdigit(c) != 0, digit) << c;
+        EXPECT_EQ(strings::_ismbcalnum(c) != 0, digit || letter) << c;
     }
-    EXPECT_EQ(platform::_ismbcspace(0xFF20u), 0);
-    EXPECT_EQ(platform::_ismbcdigit(0xFF31u), 0);
+    EXPECT_EQ(strings::_ismbcspace(0xFF20u), 0);
+    EXPECT_EQ(strings::_ismbcdigit(0xFF31u), 0);
 }
 
 TEST(Splitpath, DriveDirectoryNameAndExtension)
@@ -145,12 +145,12 @@ TEST(Splitpath, DriveDirectoryNameAndExtension)
     };
     for (const Case &c : cases) {
         char drive[kMaxDrive], dir[kMaxDir], name[kMaxFname], ext[kMaxExt];
-        platform::_splitpath(c.path, drive, dir, name, ext);
+        strings::_splitpath(c.path, drive, dir, name, ext);
         EXPECT_STREQ(drive, c.drive) << c.path;
         EXPECT_STREQ(dir, c.dir) << c.path;
         EXPECT_STREQ(name, c.name) << c.path;
         EXPECT_STREQ(ext, c.ext) << c.path;
-        platform::_splitpath(c.path, nullptr, nullptr, nullptr, nullptr);
+        strings::_splitpath(c.path, nullptr, nullptr, nullptr, nullptr);
     }
 }
 
@@ -158,10 +158,10 @@ TEST(Splitpath, LongPartsAreCutToThePartSizeButMeasuredWhole)
 {
     std::string path = "C:\\" + std::string(300, 'n') + "." + std::string(299, 'e');
     char name[kMaxFname], ext[kMaxExt];
-    platform::_splitpath(path.c_str(), nullptr, nullptr, name, ext);
+    strings::_splitpath(path.c_str(), nullptr, nullptr, name, ext);
     EXPECT_EQ(std::strlen(name), kMaxFname - 1);
     EXPECT_EQ(std::strlen(ext), kMaxExt - 1);
-    PathParts parts = platform::SplitPathParts(path.c_str());
+    PathParts parts = strings::SplitPathParts(path.c_str());
     EXPECT_EQ(parts.nameLength, 300u);
     EXPECT_EQ(parts.extLength, 300u);
 }

@@ -42,9 +42,9 @@ bool Made(const char *path, bool (*present)(const char *))
 // than a path) followed by each component of components, joined with '\'.
 int CreateComponents(char *growing, char *components, bool (*present)(const char *))
 {
-    platform::TokenContext context;
-    for (char *component = platform::_mbstok(components, "/\\", context); component != nullptr;
-         component = platform::_mbstok(nullptr, "/\\", context)) {
+    strings::TokenContext context;
+    for (char *component = strings::_mbstok(components, "/\\", context); component != nullptr;
+         component = strings::_mbstok(nullptr, "/\\", context)) {
         std::strcat(growing, component);
         if (!Made(growing, present))
             return 0;
@@ -79,11 +79,11 @@ extern "C" int UTL_CALL UtlDriveExists(const char *path)
         JoinShareRoot(shareRoot, server, share);
         return Exists(shareRoot) ? 1 : 0;
     }
-    char drive[platform::kMaxDrive];
-    platform::_splitpath(path, drive, nullptr, nullptr, nullptr);
+    char drive[strings::kMaxDrive];
+    strings::_splitpath(path, drive, nullptr, nullptr, nullptr);
     if (drive[0] == '\0')
         return 1;
-    platform::_mbsupr(drive);
+    strings::_mbsupr(drive);
     int number = static_cast<signed char>(drive[0]) - 64;
     if (number < 0 || number > kLastDrive)
         return 0;
@@ -116,8 +116,8 @@ extern "C" int UTL_CALL UtlDirectoryCreate(const char *path)
         return CreateComponents(growing, components, Exists);
     }
 
-    char drive[platform::kMaxDrive];
-    platform::_splitpath(path, drive, nullptr, nullptr, nullptr);
+    char drive[strings::kMaxDrive];
+    strings::_splitpath(path, drive, nullptr, nullptr, nullptr);
     if (drive[0] != '\0') {
         std::strcpy(growing, drive);
         if (path[2] == '\0' || IsSeparator(path[2]))

@@ -44,9 +44,9 @@ void CopyPart(char *out, const char *text, std::size_t length)
 // first: it alone settles lower-case letters and every byte from 0x80 up.
 int IsValidNameChar(unsigned short c)
 {
-    if (c > 0x57 || platform::_ismbcalnum(c))
+    if (c > 0x57 || strings::_ismbcalnum(c))
         return 1;
-    return platform::_mbschr(kNamePunctuation, c) != nullptr ? 1 : 0;
+    return strings::_mbschr(kNamePunctuation, c) != nullptr ? 1 : 0;
 }
 
 extern "C" int UTL_CALL UtlBaseFilenameValid(const char *name)
@@ -66,9 +66,9 @@ extern "C" int UTL_CALL UtlBaseFilenameValid(const char *name)
     if (length > kLongestReservedName)
         return 1;
     upper[length] = '\0';
-    platform::_mbsupr(upper);
+    strings::_mbsupr(upper);
     for (const char *reserved : kReservedNames)
-        if (platform::_mbscmp(upper, reserved) == 0)
+        if (strings::_mbscmp(upper, reserved) == 0)
             return 0;
     return 1;
 }
@@ -77,7 +77,7 @@ extern "C" int UTL_CALL UtlFilenameValid(const char *path)
 {
     if (path == nullptr)
         return 0;
-    platform::PathParts parts = platform::SplitPathParts(path);
+    strings::PathParts parts = strings::SplitPathParts(path);
     if (parts.nameLength + parts.extLength > kMaxPath)
         return 0;
     char base[kPathBufferSize];
@@ -101,10 +101,10 @@ extern "C" int UTL_CALL UtlDirNameValid(const char *path)
     char copy[kPathBufferSize];
     std::strcpy(copy, components);
 
-    platform::TokenContext context;
-    for (char *component = platform::_mbstok(copy, "/\\", context); component != nullptr;
-         component = platform::_mbstok(nullptr, "/\\", context)) {
-        platform::PathParts piece = platform::SplitPathParts(component);
+    strings::TokenContext context;
+    for (char *component = strings::_mbstok(copy, "/\\", context); component != nullptr;
+         component = strings::_mbstok(nullptr, "/\\", context)) {
+        strings::PathParts piece = strings::SplitPathParts(component);
         if (piece.nameLength + piece.extLength + 1 > kMaxPath)
             return 0;
         char base[kPathBufferSize];

@@ -32,7 +32,7 @@ int IsUncPath(const char *path)
 {
     if (path == nullptr || LongerThan(path, kMaxPath))
         return 0;
-    if (platform::_mbsnicmp(path, "\\\\", 2) != 0)
+    if (strings::_mbsnicmp(path, "\\\\", 2) != 0)
         return 0;
     const char *p = path + 2;
     // Server, then share: each one or more bytes ended by a single separator.
@@ -54,20 +54,20 @@ int SplitUncPath(const char *path, char *server, char *share, char *rest)
         return 0;
     char copy[kPathBufferSize];
     std::strcpy(copy, path);
-    platform::TokenContext context;
-    const char *token = platform::_mbstok(copy, "/\\", context);
+    strings::TokenContext context;
+    const char *token = strings::_mbstok(copy, "/\\", context);
     CopyToken(server, token);
     if (token != nullptr)
-        token = platform::_mbstok(nullptr, "/\\", context);
+        token = strings::_mbstok(nullptr, "/\\", context);
     CopyToken(share, token);
     if (rest == nullptr)
         return 1;
     rest[0] = '\0';
     if (token != nullptr)
-        token = platform::_mbstok(nullptr, "/\\", context);
+        token = strings::_mbstok(nullptr, "/\\", context);
     while (token != nullptr) {
         std::strcat(rest, token);
-        token = platform::_mbstok(nullptr, "/\\", context);
+        token = strings::_mbstok(nullptr, "/\\", context);
         if (token != nullptr)
             std::strcat(rest, "\\");
     }
@@ -79,15 +79,15 @@ int GetRootPath(const char *path, char *root)
     if (path == nullptr || root == nullptr)
         return 0;
     if (path[0] == '\\' && path[1] == '\\') {
-        const char *afterServer = platform::_mbschr(path + 2, '\\');
+        const char *afterServer = strings::_mbschr(path + 2, '\\');
         if (afterServer == nullptr || afterServer[1] == '\0')
             return 0;
-        const char *afterShare = platform::_mbschr(afterServer + 1, '\\');
+        const char *afterShare = strings::_mbschr(afterServer + 1, '\\');
         if (afterShare != nullptr) {
             std::size_t length = static_cast<std::size_t>(afterShare - path) + 1;
             if (length > kMaxPath)
                 return 0;
-            platform::_mbsnbcpy(root, path, length);
+            strings::_mbsnbcpy(root, path, length);
             root[length] = '\0';
             return 1;
         }
@@ -100,7 +100,7 @@ int GetRootPath(const char *path, char *root)
         return 1;
     }
     if (path[0] != '\0' && path[0] != '\\' && path[1] == ':' && path[2] == '\\') {
-        platform::_mbsnbcpy(root, path, 3);
+        strings::_mbsnbcpy(root, path, 3);
         root[3] = '\0';
         return 1;
     }

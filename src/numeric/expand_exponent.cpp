@@ -53,7 +53,7 @@ struct Writer {
 int ExpandExponent(const char *text, char *out, int size)
 {
     const std::int64_t room = static_cast<std::int64_t>(size) - 1;
-    const auto mantissaLength = static_cast<std::int64_t>(platform::_mbscspn(text, "eE"));
+    const auto mantissaLength = static_cast<std::int64_t>(strings::_mbscspn(text, "eE"));
     if (mantissaLength > room)
         return -1;
     const char *letter = text + mantissaLength;
@@ -67,7 +67,7 @@ int ExpandExponent(const char *text, char *out, int size)
     const char *body = text + prefix;
     const std::int64_t bodyLength = mantissaLength - prefix;
     const std::int64_t pointAt =
-        std::min(static_cast<std::int64_t>(platform::_mbscspn(body, ".")), bodyLength);
+        std::min(static_cast<std::int64_t>(strings::_mbscspn(body, ".")), bodyLength);
     const bool hasPoint = pointAt < bodyLength;
     const std::int64_t digits = bodyLength - (hasPoint ? 1 : 0);
     // Where the point falls among the digits once the exponent has moved it.

@@ -52,9 +52,9 @@ constexpr ByteClass ClassWithoutPoint(unsigned char byte)
     // values above 0xFF, which they take for double-byte codes.
     // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c): that widening is the rule
     const auto widened = static_cast<unsigned int>(static_cast<signed char>(byte));
-    if (platform::_ismbcspace(widened))
+    if (strings::_ismbcspace(widened))
         return kBlank;
-    if (platform::_ismbcdigit(widened))
+    if (strings::_ismbcdigit(widened))
         return kDigit;
     if (byte == '+' || byte == '-')
         return kSign;
@@ -99,7 +99,7 @@ int RunCheck(const char *text, const signed char (&table)[Rows][Columns], int po
         // A digit leaves the digit-run states as they are, so a run of
         // digits is passed over without the table.
         if (table[state][kDigit] == state)
-            p += platform::SpanOfDigits(p + 1);
+            p += strings::SpanOfDigits(p + 1);
     }
 }
 

@@ -20,7 +20,7 @@ constexpr int kLimitDigits = sizeof kLimitText - 1;
 
 std::size_t PointPosition(const char *text, std::size_t length)
 {
-    const std::size_t point = platform::_mbscspn(text, ".");
+    const std::size_t point = strings::_mbscspn(text, ".");
     return point < length ? point : length;
 }
 
@@ -38,7 +38,7 @@ bool PlainText(const char **text, std::size_t *length, int *decimals,
                char (&expansion)[kExpansionSize])
 {
     *length = std::strlen(*text);
-    if (platform::_mbscspn(*text, "eE") < *length) {
+    if (strings::_mbscspn(*text, "eE") < *length) {
         const int expanded = ExpandExponent(*text, expansion, kExpansionSize);
         if (expanded < 0)
             return false;

@@ -11,7 +11,7 @@
 
 #include "span_class.h"
 
-namespace platform {
+namespace strings {
 
 // The length of the run of the class at the start of text, at most limit.
 using SpanRoutine = std::size_t (*)(const char *text, std::size_t limit);
@@ -45,4 +45,4 @@ extern const SpanRoutes kPlainSpanRoutes;
 // the spans use last.
 std::span<const SpanRoutes *const> UsableSpanRoutes();
 
-}  // namespace platform
+}  // namespace strings

@@ -2,7 +2,7 @@
 
 #include "byte_span_routes.h"
 
-namespace platform {
+namespace strings {
 
 namespace {
 
@@ -34,4 +34,4 @@ bool AllInClassBeyond(SpanClass spanClass, const char *rest)
     return rest[SpanBeyondHead(spanClass, rest, kUnlimitedSpan)] == '\0';
 }
 
-}  // namespace platform
+}  // namespace strings

@@ -10,7 +10,7 @@
 #include "mbstring.h"
 #include "span_class.h"
 
-namespace platform {
+namespace strings {
 
 constexpr bool InSpanClass(SpanClass spanClass, unsigned char byte)
 {
@@ -60,12 +60,12 @@ std::size_t SpanByBytes(const char *text, std::size_t limit)
     return kSpanHead + SpanBeyondHead(Class, text + kSpanHead, limit - kSpanHead);
 }
 
-}  // namespace platform
+}  // namespace strings
 
 #if defined(__SSE2__)
 #include "x86/byte_span_head.h"
 #else
-namespace platform {
+namespace strings {
 
 // The length of the run of the class at the start of text, at most limit.
 template <SpanClass Class>
@@ -81,10 +81,10 @@ bool AllInClass(const char *text)
     return text[Span<Class>(text, kUnlimitedSpan)] == '\0';
 }
 
-}  // namespace platform
+}  // namespace strings
 #endif
 
-namespace platform {
+namespace strings {
 
 inline std::size_t SpanOfDigits(const char *text)
 {
@@ -110,4 +110,4 @@ inline std::size_t SpanOfPlainBytes(const char *text, std::size_t limit)
     return SpanByBytes<SpanClass::kPlainBytes>(text, limit);
 }
 
-}  // namespace platform
+}  // namespace strings

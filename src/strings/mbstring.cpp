@@ -5,7 +5,7 @@
 #include "byte_spans.h"
 #include "platform/os.h"
 
-namespace platform {
+namespace strings {
 namespace {
 
 // Bytes in the character at p: two for a lead byte with its trail byte.
@@ -14,7 +14,7 @@ namespace {
 std::size_t CharLength(const char *p)
 {
     const auto byte = static_cast<unsigned char>(p[0]);
-    return byte >= 0x80 && IsLeadByte(byte) && p[1] != '\0' ? 2 : 1;
+    return byte >= 0x80 && platform::IsLeadByte(byte) && p[1] != '\0' ? 2 : 1;
 }
 
 unsigned int CharCode(const char *p)
@@ -207,4 +207,4 @@ void _splitpath(const char *path, char *drive, char *dir, char *name, char *ext)
     CopyPart(ext, kMaxExt, parts.ext, parts.extLength);
 }
 
-}  // namespace platform
+}  // namespace strings

@@ -1,11 +1,13 @@
 // The multibyte string routines and _splitpath of the C runtime, as the
 // library relies on them. Both builds use these versions, so the two
-// behave alike; only the lead-byte test differs (see os.h).
+// behave alike; only the lead-byte test differs (see os.h). They keep the
+// runtime's names in a namespace of their own, apart from the runtime's
+// declarations and from the platform layer they stand on.
 #pragma once
 
 #include <cstddef>
 
-namespace platform {
+namespace strings {
 
 // Where a _mbstok sequence stands. The caller keeps it on its own stack, so
 // a split never touches state shared with other calls or threads.
@@ -66,4 +68,4 @@ struct PathParts {
 PathParts SplitPathParts(const char *path);
 void _splitpath(const char *path, char *drive, char *dir, char *name, char *ext);
 
-}  // namespace platform
+}  // namespace strings

@@ -1,7 +1,7 @@
 // The classes of bytes whose runs the byte spans measure.
 #pragma once
 
-namespace platform {
+namespace strings {
 
 enum class SpanClass {
     kDigits,         // "0" to "9", the single bytes _ismbcdigit takes for digits
@@ -11,4 +11,4 @@ enum class SpanClass {
 };
 constexpr int kSpanClasses = 4;
 
-}  // namespace platform
+}  // namespace strings

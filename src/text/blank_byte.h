@@ -14,5 +14,5 @@ inline unsigned int SignExtended(char byte)
 
 inline bool IsBlankByte(char byte)
 {
-    return platform::_ismbcspace(SignExtended(byte)) != 0;
+    return strings::_ismbcspace(SignExtended(byte)) != 0;
 }

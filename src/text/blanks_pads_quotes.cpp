@@ -18,7 +18,7 @@ extern "C" char *UTL_CALL UtlStripBlanks(char *text)
         return nullptr;
     // A lead byte is never a space or a tab, so the run is the one _mbsspn
     // measures.
-    const std::size_t lead = platform::SpanOfSpacesAndTabs(text);
+    const std::size_t lead = strings::SpanOfSpacesAndTabs(text);
     if (text[lead] == '\0') {
         text[0] = '\0';
         return text;
@@ -36,7 +36,7 @@ extern "C" int UTL_CALL UtlIsBlankStr(const char *text)
 {
     if (text == nullptr)
         return 0;
-    return platform::IsAllBlanks(text) ? 1 : 0;
+    return strings::IsAllBlanks(text) ? 1 : 0;
 }
 
 extern "C" char *UTL_CALL UtlPadStr(char *text, unsigned int length, char pad)

@@ -14,9 +14,9 @@ extern "C" void UTL_CALL UtlBuildBlock(const char *name, const char *data, char 
         return;
     // What appending the name, "|" and the data to an empty block gives,
     // without looking for the block's end before each piece.
-    std::size_t at = platform::CopyWholeChars(block, name != nullptr ? name : "", kNameMax);
+    std::size_t at = strings::CopyWholeChars(block, name != nullptr ? name : "", kNameMax);
     block[at++] = '|';
-    at += platform::CopyWholeChars(block + at, data != nullptr ? data : "", kDataMax);
+    at += strings::CopyWholeChars(block + at, data != nullptr ? data : "", kDataMax);
     block[at] = '\0';
 }
 

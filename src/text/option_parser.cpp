@@ -17,7 +17,7 @@ bool IsQuote(char byte)
 // only the one or two bytes behind it say whether it takes a value.
 ValueKind ValueKindOf(const char *optionSpec, char letter)
 {
-    const char *found = platform::_mbschr(optionSpec, SignExtended(letter));
+    const char *found = strings::_mbschr(optionSpec, SignExtended(letter));
     if (found == nullptr || found[1] != ':')
         return ValueKind::None;
     return found[2] == ':' ? ValueKind::Optional : ValueKind::Mandatory;

@@ -27,17 +27,17 @@ private:
 TEST_F(DoubleByteCodePage, TrailByteBackslashIsNoSeparator)
 {
     char text[] = "a\x81\\b\\c";
-    platform::TokenContext context;
-    EXPECT_STREQ(platform::_mbstok(text, "\\", context), "a\x81\\b");
-    EXPECT_STREQ(platform::_mbstok(nullptr, "\\", context), "c");
-    EXPECT_EQ(platform::_mbstok(nullptr, "\\", context), nullptr);
+    strings::TokenContext context;
+    EXPECT_STREQ(strings::_mbstok(text, "\\", context), "a\x81\\b");
+    EXPECT_STREQ(strings::_mbstok(nullptr, "\\", context), "c");
+    EXPECT_EQ(strings::_mbstok(nullptr, "\\", context), nullptr);
 
     const char *path = "x\x81\\";
-    EXPECT_EQ(platform::_mbschr(path, '\\'), nullptr);
-    EXPECT_EQ(platform::_mbscspn(path, "\\"), 3u);
+    EXPECT_EQ(strings::_mbschr(path, '\\'), nullptr);
+    EXPECT_EQ(strings::_mbscspn(path, "\\"), 3u);
 
     char drive[3], dir[256], name[256], ext[256];
-    platform::_splitpath("d\\\x81\\name", drive, dir, name, ext);
+    strings::_splitpath("d\\\x81\\name", drive, dir, name, ext);
     EXPECT_STREQ(dir, "d\\");
     EXPECT_STREQ(name, "\x81\\name");
 }
@@ -47,21 +47,21 @@ TEST_F(DoubleByteCodePage, TrailByteBackslashIsNoSeparator)
 TEST_F(DoubleByteCodePage, ALeadByteAtTheEndIsOneByte)
 {
     char text[] = "a\x81";
-    platform::TokenContext context;
-    EXPECT_STREQ(platform::_mbstok(text, "\\", context), "a\x81");
-    EXPECT_EQ(platform::_mbstok(nullptr, "\\", context), nullptr);
+    strings::TokenContext context;
+    EXPECT_STREQ(strings::_mbstok(text, "\\", context), "a\x81");
+    EXPECT_EQ(strings::_mbstok(nullptr, "\\", context), nullptr);
     const char path[] = "x\\\x81";
-    EXPECT_EQ(platform::_mbscspn(path, "/"), 3u);
-    EXPECT_EQ(platform::_mbschr(path, '/'), nullptr);
+    EXPECT_EQ(strings::_mbscspn(path, "/"), 3u);
+    EXPECT_EQ(strings::_mbschr(path, '/'), nullptr);
 }
 
 TEST_F(DoubleByteCodePage, CopiesNeverSplitACharacter)
 {
     char buffer[8] = "";
-    platform::_mbsnbcat(buffer, "ab\x81x", 3);
+    strings::_mbsnbcat(buffer, "ab\x81x", 3);
     EXPECT_STREQ(buffer, "ab");
     char upper[] = "a\x81" "a";
-    EXPECT_STREQ(platform::_mbsupr(upper), "A\x81" "a");
+    EXPECT_STREQ(strings::_mbsupr(upper), "A\x81" "a");
 }
 
 // Past the plain loop's first bytes the copies take runs of single-byte
@@ -76,7 +76,7 @@ TEST_F(DoubleByteCodePage, CopiesOfLongTextsNeverSplitACharacter)
             if (count >= plain + 2)
                 expected = text.substr(0, count < text.size() ? count : text.size());
             char buffer[80] = "";
-            platform::_mbsnbcat(buffer, text.c_str(), count);
+            strings::_mbsnbcat(buffer, text.c_str(), count);
             EXPECT_EQ(std::string(buffer), expected) << plain << " plain bytes, count " << count;
         }
     }

@@ -76,7 +76,7 @@ TEST(VectorFeatures, TheDetectorReportsWhatTheProcessorAndSystemAllow)
         width = expected.avx2 && expected.vpclmul256 ? expected.vpclmul512 ? 512 : 256 : 128;
     EXPECT_EQ(Crc16FoldWidth(), width) << "the checksum's fast-path tests run up to this width";
     const std::size_t spanRoutes = !expected.sse2 ? 1 : expected.avx2 ? 3 : 2;
-    EXPECT_EQ(platform::UsableSpanRoutes().size(), spanRoutes) << "the byte-span tests run these routes";
+    EXPECT_EQ(strings::UsableSpanRoutes().size(), spanRoutes) << "the byte-span tests run these routes";
 #if !defined(_WIN32)
     // The Windows runtime translates text mode itself.
     EXPECT_EQ(platform::TextModeWidth(),

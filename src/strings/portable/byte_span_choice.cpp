@@ -1,7 +1,7 @@
 // Processors without vector routes of their own run the plain loops.
 #include "strings/byte_span_routes.h"
 
-namespace platform {
+namespace strings {
 
 namespace {
 
@@ -14,4 +14,4 @@ std::span<const SpanRoutes *const> UsableSpanRoutes()
     return kRoutes;
 }
 
-}  // namespace platform
+}  // namespace strings

@@ -51,12 +51,12 @@ std::size_t SpanByBlocks(const char *text, std::size_t limit)
 
 // The routes of one width, for every class in the order of SpanClass.
 template <template <typename> class Blocks>
-constexpr platform::SpanRoutes RoutesOf(const char *name)
+constexpr strings::SpanRoutes RoutesOf(const char *name)
 {
     return {name,
-            {SpanByBlocks<Blocks<platform::DigitBytes>>, SpanByBlocks<Blocks<platform::BlankBytes>>,
-             SpanByBlocks<Blocks<platform::SpaceAndTabBytes>>,
-             SpanByBlocks<Blocks<platform::PlainBytes>>}};
+            {SpanByBlocks<Blocks<strings::DigitBytes>>, SpanByBlocks<Blocks<strings::BlankBytes>>,
+             SpanByBlocks<Blocks<strings::SpaceAndTabBytes>>,
+             SpanByBlocks<Blocks<strings::PlainBytes>>}};
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "byte_span_routes_x86.h"
 #include "platform/os.h"
 
-namespace platform {
+namespace strings {
 
 namespace {
 
@@ -18,7 +18,7 @@ constinit std::atomic<int> usable{0};
 
 int UsableCount()
 {
-    const VectorFeatures features = UsableVectorFeatures();
+    const platform::VectorFeatures features = platform::UsableVectorFeatures();
     if (!features.sse2)
         return 1;
     return features.avx2 ? 3 : 2;
@@ -36,4 +36,4 @@ std::span<const SpanRoutes *const> UsableSpanRoutes()
     return {kRoutes, static_cast<std::size_t>(count)};
 }
 
-}  // namespace platform
+}  // namespace strings

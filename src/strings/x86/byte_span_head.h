@@ -11,7 +11,7 @@
 
 #include "byte_class_sse2.h"
 
-namespace platform {
+namespace strings {
 
 // The digits of a number between its sign, point and exponent are mostly
 // few, and the byte loop takes a few bytes for less than a load.
@@ -78,4 +78,4 @@ MORVEX_READS_WHOLE_BLOCKS inline bool AllInClass(const char *text)
     return AllInClassBeyond(Class, block + 32);
 }
 
-}  // namespace platform
+}  // namespace strings

@@ -5,9 +5,9 @@
 
 #include "strings/byte_span_routes.h"
 
-namespace platform {
+namespace strings {
 
 extern const SpanRoutes kSse2SpanRoutes;
 extern const SpanRoutes kAvx2SpanRoutes;
 
-}  // namespace platform
+}  // namespace strings

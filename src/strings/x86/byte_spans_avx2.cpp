@@ -39,8 +39,8 @@ struct Blocks256 {
 
 }  // namespace
 
-namespace platform {
+namespace strings {
 
 constinit const SpanRoutes kAvx2SpanRoutes = RoutesOf<Blocks256>("AVX2");
 
-}  // namespace platform
+}  // namespace strings

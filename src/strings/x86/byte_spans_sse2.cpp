@@ -27,8 +27,8 @@ struct Blocks128 {
 
 }  // namespace
 
-namespace platform {
+namespace strings {
 
 constinit const SpanRoutes kSse2SpanRoutes = RoutesOf<Blocks128>("SSE2");
 
-}  // namespace platform
+}  // namespace strings
