@@ -10,10 +10,8 @@ namespace {
 
 constexpr int kLastDrive = 26;
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
+// The letter before 'A': drive number 0 is the current drive, 1 is A:.
+constexpr int kCurrentDriveLetter = '@';
 
 // Below a share the library asks only whether an entry is there, directory
 // or not: the runtime reports no status for a share root itself.
@@ -84,7 +82,7 @@ extern "C" int UTL_CALL UtlDriveExists(const char *path)
     if (drive[0] == '\0')
         return 1;
     strings::_mbsupr(drive);
-    int number = static_cast<signed char>(drive[0]) - 64;
+    int number = static_cast<signed char>(drive[0]) - kCurrentDriveLetter;
     if (number < 0 || number > kLastDrive)
         return 0;
     return platform::DriveHasCurrentDirectory(number) ? 1 : 0;
@@ -120,13 +118,13 @@ extern "C" int UTL_CALL UtlDirectoryCreate(const char *path)
     strings::_splitpath(path, drive, nullptr, nullptr, nullptr);
     if (drive[0] != '\0') {
         std::strcpy(growing, drive);
-        if (path[2] == '\0' || IsSeparator(path[2]))
+        if (path[2] == '\0' || strings::IsPathSeparator(path[2]))
             std::strcat(growing, "\\");
         std::strcpy(components, path + 2);
         if (!IsDirectory(growing))
             return 0;
     } else {
-        std::strcpy(growing, IsSeparator(path[0]) ? "\\" : "");
+        std::strcpy(growing, strings::IsPathSeparator(path[0]) ? "\\" : "");
         std::strcpy(components, path);
     }
     return CreateComponents(growing, components, IsDirectory);

@@ -17,9 +17,13 @@ const char *const kReservedNames[] = {
 
 constexpr std::size_t kLongestReservedName = 6;
 
+// Every code above 'W' passes the character test unasked: '\', '|', DEL
+// and every byte from 0x80 up among them.
+constexpr unsigned short kLastTestedCode = 'W';
+
 unsigned short NameCharCode(char byte)
 {
-    return static_cast<unsigned short>(static_cast<signed char>(byte));
+    return static_cast<unsigned short>(strings::SignExtended(byte));
 }
 
 bool AllNameChars(const char *text, std::size_t length)
@@ -44,7 +48,7 @@ void CopyPart(char *out, const char *text, std::size_t length)
 // first: it alone settles lower-case letters and every byte from 0x80 up.
 int IsValidNameChar(unsigned short c)
 {
-    if (c > 0x57 || strings::_ismbcalnum(c))
+    if (c > kLastTestedCode || strings::_ismbcalnum(c))
         return 1;
     return strings::_mbschr(kNamePunctuation, c) != nullptr ? 1 : 0;
 }
@@ -107,6 +111,11 @@ extern "C" int UTL_CALL UtlDirNameValid(const char *path)
         strings::PathParts piece = strings::SplitPathParts(component);
         if (piece.nameLength + piece.extLength + 1 > kMaxPath)
             return 0;
+        // A component's extension, from its last '.', counts towards its
+        // length but is never judged by its characters: only the text before
+        // it goes to the file-name test, which splits that once more at its
+        // own last '.'. So x.a*b passes as a component and a*b.x does not,
+        // as callers of the library have always found.
         char base[kPathBufferSize];
         CopyPart(base, piece.name, piece.nameLength);
         if (!UtlFilenameValid(base))

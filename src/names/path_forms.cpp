@@ -8,7 +8,7 @@ namespace {
 
 bool EndsComponent(char c)
 {
-    return c == '\0' || c == '\\' || c == '/';
+    return c == '\0' || strings::IsPathSeparator(c);
 }
 
 // True when text has more than limit bytes; looks at no more than limit + 1.

@@ -8,16 +8,11 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // The exponent as atoi reads it; false when its digits leave the range of
 // a 32-bit int, which no buffer could hold the expansion of.
 bool ReadExponent(const char *p, std::int64_t *exponent)
 {
-    while (IsBlank(*p))
+    while (strings::IsBlankByte(*p))
         ++p;
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-')
@@ -62,7 +57,8 @@ int ExpandExponent(const char *text, char *out, int size)
         return -1;
 
     std::int64_t prefix = 0;
-    while (prefix < mantissaLength && (IsBlank(text[prefix]) || text[prefix] == '+' || text[prefix] == '-'))
+    while (prefix < mantissaLength &&
+           (strings::IsBlankByte(text[prefix]) || text[prefix] == '+' || text[prefix] == '-'))
         ++prefix;
     const char *body = text + prefix;
     const std::int64_t bodyLength = mantissaLength - prefix;

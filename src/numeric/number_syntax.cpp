@@ -50,8 +50,7 @@ constexpr ByteClass ClassWithoutPoint(unsigned char byte)
 {
     // Widened as a signed byte, 0x80 to 0xFF reach the character tests as
     // values above 0xFF, which they take for double-byte codes.
-    // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c): that widening is the rule
-    const auto widened = static_cast<unsigned int>(static_cast<signed char>(byte));
+    const unsigned int widened = strings::SignExtended(static_cast<char>(byte));
     if (strings::_ismbcspace(widened))
         return kBlank;
     if (strings::_ismbcdigit(widened))

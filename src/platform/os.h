@@ -26,8 +26,11 @@ bool EntryExists(const char *path);
 bool IsDirectory(const char *path);
 // True when the directory was made; its parent must exist.
 bool MakeDirectory(const char *path);
-// True when the runtime gives the drive's current directory in 260 bytes
-// with its terminator: 0 is the current drive, 1 is A:, 2 is B: and so on.
+// The room the runtime gives a drive's current directory, terminator included.
+constexpr std::size_t kCurrentDirectorySize = 260;
+// True when the runtime gives the drive's current directory in
+// kCurrentDirectorySize bytes: 0 is the current drive, 1 is A:, 2 is B: and
+// so on.
 bool DriveHasCurrentDirectory(int drive);
 
 // Files. A file open for the library's own reads, in the translation mode

@@ -40,7 +40,7 @@ bool DriveHasCurrentDirectory(int drive)
         errno = ENOENT;
         return false;
     }
-    char directory[260];
+    char directory[kCurrentDirectorySize];
     return systemCalls.getcwd(directory, sizeof directory) != nullptr;
 }
 

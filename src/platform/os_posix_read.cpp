@@ -35,9 +35,6 @@ ReaderState &Opened(platform::FileReader &reader)
     return platform::StateOf<ReaderState>(reader);
 }
 
-constexpr unsigned char kCr = 0x0D;
-constexpr unsigned char kLf = 0x0A;
-
 constinit std::atomic<int> defaultMode{UTL_O_TEXT};
 
 ssize_t ReadSome(int fd, unsigned char *buffer, std::size_t count)
@@ -61,8 +58,8 @@ bool ResolveCrAtBlockEnd(ReaderState &reader, unsigned char &last)
         return false;
     if (got == 0)
         return true;
-    if (next == kLf)
-        last = kLf;
+    if (next == platform::kLf)
+        last = platform::kLf;
     else
         reader.pending = next;
     return true;
@@ -92,7 +89,7 @@ int ReadText(ReaderState &reader, unsigned char *buffer, std::size_t size)
         return 0;
     const bool endOfFile = held < size && got == 0;
     std::size_t out = platform::DropCrBeforeLf(buffer, count, platform::TextModeWidth(), reader.ended);
-    if (!reader.ended && !endOfFile && buffer[out - 1] == kCr &&
+    if (!reader.ended && !endOfFile && buffer[out - 1] == platform::kCr &&
         !ResolveCrAtBlockEnd(reader, buffer[out - 1]))
         return -1;
     return static_cast<int>(out);

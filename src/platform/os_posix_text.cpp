@@ -4,14 +4,6 @@
 
 #include "os_posix_text.h"
 
-namespace {
-
-constexpr unsigned char kCr = 0x0D;
-constexpr unsigned char kLf = 0x0A;
-constexpr unsigned char kCtrlZ = 0x1A;
-
-}  // namespace
-
 namespace platform {
 
 std::size_t DropCrBeforeLfPlain(const unsigned char *p, std::size_t from, std::size_t to,

@@ -5,6 +5,11 @@
 
 namespace platform {
 
+// The bytes text mode acts on.
+constexpr unsigned char kCr = 0x0D;
+constexpr unsigned char kLf = 0x0A;
+constexpr unsigned char kCtrlZ = 0x1A;
+
 // The widest registers, in bytes, that the translation may use here: on
 // x86 64 where the processor has the byte compress of AVX-512 (VBMI2) and
 // the system saves its registers, 32 where it has AVX2, 16 where it has

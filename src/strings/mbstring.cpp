@@ -1,5 +1,6 @@
 #include "mbstring.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "byte_spans.h"
@@ -45,9 +46,26 @@ void CopyPart(char *out, std::size_t capacity, const char *from, std::size_t len
     out[n] = '\0';
 }
 
-bool IsSeparator(const char *p)
+unsigned int SameCase(unsigned int code)
 {
-    return *p == '\\' || *p == '/';
+    return code;
+}
+
+// Compares at most count characters of a and b, each code through Fold.
+template <unsigned int (*Fold)(unsigned int)>
+int CompareChars(const char *a, const char *b, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned int ca = Fold(CharCode(a));
+        unsigned int cb = Fold(CharCode(b));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (ca == 0)
+            return 0;
+        a += CharLength(a);
+        b += CharLength(b);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -103,16 +121,7 @@ const char *_mbschr(const char *text, unsigned int c)
 
 int _mbscmp(const char *a, const char *b)
 {
-    for (;;) {
-        unsigned int ca = CharCode(a);
-        unsigned int cb = CharCode(b);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-        if (ca == 0)
-            return 0;
-        a += CharLength(a);
-        b += CharLength(b);
-    }
+    return CompareChars<SameCase>(a, b, SIZE_MAX);
 }
 
 char *_mbsupr(char *text)
@@ -125,17 +134,7 @@ char *_mbsupr(char *text)
 
 int _mbsnicmp(const char *a, const char *b, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        unsigned int ca = FoldCase(CharCode(a));
-        unsigned int cb = FoldCase(CharCode(b));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-        if (ca == 0)
-            return 0;
-        a += CharLength(a);
-        b += CharLength(b);
-    }
-    return 0;
+    return CompareChars<FoldCase>(a, b, count);
 }
 
 char *_mbsnbcpy(char *dst, const char *src, std::size_t count)
@@ -180,7 +179,7 @@ PathParts SplitPathParts(const char *path)
     }
     const char *final = rest;
     for (const char *p = rest; *p != '\0'; p += CharLength(p))
-        if (IsSeparator(p))
+        if (IsPathSeparator(*p))
             final = p + 1;
     parts.dir = rest;
     parts.dirLength = static_cast<std::size_t>(final - rest);

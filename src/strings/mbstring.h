@@ -46,6 +46,26 @@ inline int _ismbcalnum(unsigned int c)
     return _ismbcdigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// A byte of the caller's text as the library hands it to the character
+// routines: widened as a signed byte, as the Windows compilers widen a
+// plain char, so that bytes from 0x80 up arrive as codes above 0xFF on
+// every build, arm64 and s390x included, where a plain char is unsigned.
+// Such a code matches no single-byte character and is never blank.
+constexpr unsigned int SignExtended(char byte)
+{
+    return static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(byte)));
+}
+
+constexpr bool IsBlankByte(char byte)
+{
+    return _ismbcspace(SignExtended(byte)) != 0;
+}
+
+constexpr bool IsPathSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
 // The runtime's part sizes, terminator included.
 constexpr std::size_t kMaxDrive = 3;
 constexpr std::size_t kMaxDir = 256;

@@ -2,7 +2,6 @@
 
 #include "morvex.h"
 #include "strings/mbstring.h"
-#include "text/blank_byte.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ bool IsQuote(char byte)
 // only the one or two bytes behind it say whether it takes a value.
 ValueKind ValueKindOf(const char *optionSpec, char letter)
 {
-    const char *found = strings::_mbschr(optionSpec, SignExtended(letter));
+    const char *found = strings::_mbschr(optionSpec, strings::SignExtended(letter));
     if (found == nullptr || found[1] != ':')
         return ValueKind::None;
     return found[2] == ':' ? ValueKind::Optional : ValueKind::Mandatory;
@@ -42,7 +41,7 @@ void Keep(Scan &scan)
 
 void KeepBlanks(Scan &scan)
 {
-    while (IsBlankByte(scan.line[scan.read]))
+    while (strings::IsBlankByte(scan.line[scan.read]))
         Keep(scan);
 }
 
@@ -59,7 +58,7 @@ void KeepQuotedString(Scan &scan)
 void KeepPlainWord(Scan &scan)
 {
     char byte;
-    while ((byte = scan.line[scan.read]) != '\0' && !IsBlankByte(byte) && !IsQuote(byte))
+    while ((byte = scan.line[scan.read]) != '\0' && !strings::IsBlankByte(byte) && !IsQuote(byte))
         Keep(scan);
 }
 
@@ -75,7 +74,7 @@ char *ReadValue(Scan &scan, ValueKind kind)
         scan.ended = true;
         return nullptr;
     }
-    while (IsBlankByte(line[at]))
+    while (strings::IsBlankByte(line[at]))
         ++at;
     if (kind == ValueKind::Optional && line[at] == '/') {
         scan.read = at;
@@ -89,7 +88,7 @@ char *ReadValue(Scan &scan, ValueKind kind)
             ++at;
     } else {
         value = line + at;
-        while (line[at] != '\0' && !IsBlankByte(line[at]))
+        while (line[at] != '\0' && !strings::IsBlankByte(line[at]))
             ++at;
     }
     if (line[at] == '\0') {
@@ -127,7 +126,7 @@ extern "C" UTL_HRESULT UTL_CALL UtlParseOptions(char *commandLine, const char *o
         char byte = commandLine[scan.read];
         if (byte == '\0')
             break;
-        if (IsBlankByte(byte)) {
+        if (strings::IsBlankByte(byte)) {
             KeepBlanks(scan);
             scan.inGroup = false;
             continue;

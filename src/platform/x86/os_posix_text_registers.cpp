@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr unsigned char kCr = 0x0D;
-constexpr unsigned char kLf = 0x0A;
-constexpr unsigned char kCtrlZ = 0x1A;
-
 // Mask k keeps the bytes below position k.
 template <int Width>
 struct KeepMasks {
@@ -49,9 +45,9 @@ __attribute__((target(MORVEX_COMPRESS))) std::size_t Drop64(const unsigned char 
                                                             std::size_t &reached, std::size_t n,
                                                             unsigned char *to, std::size_t out)
 {
-    const __m512i cr = _mm512_set1_epi8(static_cast<char>(kCr));
-    const __m512i lf = _mm512_set1_epi8(static_cast<char>(kLf));
-    const __m512i ctrlZ = _mm512_set1_epi8(static_cast<char>(kCtrlZ));
+    const __m512i cr = _mm512_set1_epi8(static_cast<char>(platform::kCr));
+    const __m512i lf = _mm512_set1_epi8(static_cast<char>(platform::kLf));
+    const __m512i ctrlZ = _mm512_set1_epi8(static_cast<char>(platform::kCtrlZ));
     std::size_t i = reached;
     for (; i + 65 <= n; i += 64) {
         const __m512i bytes = _mm512_loadu_si512(p + i);
@@ -76,9 +72,9 @@ __attribute__((target("avx2,popcnt"))) std::size_t Drop32(const unsigned char *p
                                                           std::size_t &reached, std::size_t n,
                                                           unsigned char *to, std::size_t out)
 {
-    const __m256i cr = _mm256_set1_epi8(static_cast<char>(kCr));
-    const __m256i lf = _mm256_set1_epi8(static_cast<char>(kLf));
-    const __m256i ctrlZ = _mm256_set1_epi8(static_cast<char>(kCtrlZ));
+    const __m256i cr = _mm256_set1_epi8(static_cast<char>(platform::kCr));
+    const __m256i lf = _mm256_set1_epi8(static_cast<char>(platform::kLf));
+    const __m256i ctrlZ = _mm256_set1_epi8(static_cast<char>(platform::kCtrlZ));
     std::size_t i = reached;
     for (; i + 34 <= n; i += 32) {
         __m256i bytes = Load32(p + i), next = Load32(p + i + 1);
@@ -114,9 +110,9 @@ __attribute__((target("sse2"))) std::size_t Drop16(const unsigned char *p, std::
                                                    std::size_t out)
 {
     std::size_t i = reached;
-    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
-    const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
-    const __m128i ctrlZ = _mm_set1_epi8(static_cast<char>(kCtrlZ));
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(platform::kCr));
+    const __m128i lf = _mm_set1_epi8(static_cast<char>(platform::kLf));
+    const __m128i ctrlZ = _mm_set1_epi8(static_cast<char>(platform::kCtrlZ));
     for (; i + 17 <= n; i += 16) {
         __m128i bytes = Load16(p + i), next = Load16(p + i + 1);
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, ctrlZ)) != 0)
