@@ -30,18 +30,14 @@
 #include "platform/os_posix_path.h"
 #include "posix/copy_faults.h"
 #include "posix/replaced_entry.h"
+#include "support/emulation.h"
 #include "support/standard_input.h"
 #include "support/temp_dir.h"
 #include "support/volumes.h"
 
 namespace {
 
-// Under qemu-user only the test program itself runs emulated.
-#if defined(MORVEX_UNDER_QEMU)
-constexpr bool kUnderQemu = true;
-#else
-constexpr bool kUnderQemu = false;
-#endif
+using support::kUnderQemu;
 
 namespace fs = std::filesystem;
 

@@ -15,15 +15,12 @@
 
 #include "morvex.h"
 #include "checksum/crc16.h"
+#include "support/emulation.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-#if defined(MORVEX_UNDER_QEMU)
-constexpr bool kUnderQemu = true;
-#else
-constexpr bool kUnderQemu = false;
-#endif
+using support::kUnderQemu;
 // Reading the 4 GiB is the slow part: it runs only on the 32-bit builds,
 // whose offsets and sizes are the ones that could narrow there (a count
 // too narrow on every build would show on them too), and under qemu-user
