@@ -1,14 +1,14 @@
 #!/bin/bash
-# A Windows zip as a user gets it: unpacked, it holds the DLL, both import
-# libraries, the .def file, the header, the tool, README and LICENSE; the
-# DLL and the tool carry the version in their file properties and no DWARF
-# section, which the debug zip holds in a debug file of each, and the DLL
-# still passes its own checks; a C program links with the MinGW import
-# library, a C++ program finds it with find_package, and MSVC-style code
-# links with morvex.lib alone (in the 32-bit zip its calls use the
-# decorated names); the file mode is set from a MinGW program and from one
-# built against the UCRT; all of them run under Wine, as does the packaged
-# tool.
+# A Windows zip as a user gets it: each name once; unpacked, it holds the
+# DLL, both import libraries, the .def file, the header, the tool, README
+# and LICENSE; the DLL and the tool carry the version in their file
+# properties and no DWARF section, which the debug zip holds in a debug
+# file of each, and the DLL still passes its own checks; a C program
+# links with the MinGW import library, a C++ program finds it with
+# find_package, and MSVC-style code links with morvex.lib alone (in the
+# 32-bit zip its calls use the decorated names); the file mode is set from
+# a MinGW program and from one built against the UCRT; all of them run
+# under Wine, as does the packaged tool.
 # Usage (inside tools/with-wine.sh): check_zip.sh PACKAGE_DIR [win32|win64]
 . "$(dirname "$0")/common.sh"
 flavour=${2:-win32}
@@ -21,6 +21,8 @@ esac
 zip=$(ls "$packages"/morvex-*-$flavour.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || { echo "FAIL: no Windows zip in $packages"; exit 1; }
 (cd "$work" && cmake -E tar xf "$zip") || { echo "FAIL: cannot unpack $zip"; exit 1; }
+repeated=$(unzip -Z1 "$zip" | sort | uniq -d)
+[ -z "$repeated" ] || fail "the zip holds more than one entry named $repeated"
 top=$work/$(basename "$zip" .zip)
 for file in bin/morvex.dll bin/morvex.exe lib/libmorvex.dll.a lib/morvex.lib lib/morvex.def \
             include/morvex.h README.md LICENSE; do
