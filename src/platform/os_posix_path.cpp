@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstring>
 
 #include "os_posix_path.h"
 
@@ -14,15 +15,21 @@ bool ToPosixPath(const char *path, char (&posix)[kPosixPathSize])
         errno = ENOENT;
         return false;
     }
-    std::size_t i = 0;
-    for (; path[i] != '\0'; ++i) {
-        if (i + 1 == kPosixPathSize) {
-            errno = ENAMETOOLONG;
-            return false;
-        }
-        posix[i] = path[i] == '\\' ? '/' : path[i];
+    // Every service converts its path before its system call, so the bytes
+    // are measured, copied and searched by the C library's block routines.
+    const std::size_t length = strnlen(path, kPosixPathSize);
+    if (length == kPosixPathSize) {
+        errno = ENAMETOOLONG;
+        return false;
     }
-    posix[i] = '\0';
+    std::memcpy(posix, path, length + 1);
+    const char *const end = posix + length;
+    for (char *p = posix; p != end; ++p) {
+        p = static_cast<char *>(std::memchr(p, '\\', static_cast<std::size_t>(end - p)));
+        if (p == nullptr)
+            break;
+        *p = '/';
+    }
     return true;
 }
 

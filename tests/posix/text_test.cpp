@@ -90,14 +90,17 @@ TEST(TextMode, EveryWidthMatchesTheByteByByteModel)
 }
 
 // A CR LF pair, a lone CR and a Ctrl-Z at every place of blocks a byte
-// short of, on and past a whole number of pieces: each falls on every
-// offset within a register, on each piece's end and on the block's last
-// byte, where the partner of a CR lies in the next block.
+// short of, on and past a whole number of pieces of each register width
+// (a route may step by more than its own): each falls on every offset
+// within a register, on each piece's end and on the block's last byte,
+// where the partner of a CR lies in the next block.
 TEST(TextMode, EveryWidthTakesACrAtEachBoundaryAsTheModelDoes)
 {
+    std::vector<std::size_t> lengths;
+    for (std::size_t piece : {16, 32, 64})
+        lengths.insert(lengths.end(), {3 * piece - 1, 3 * piece, 3 * piece + 1, 3 * piece + 2});
     for (int width : Widths()) {
-        const std::size_t piece = width == 0 ? 16 : static_cast<std::size_t>(width);
-        for (std::size_t length : {3 * piece - 1, 3 * piece, 3 * piece + 1, 3 * piece + 2}) {
+        for (std::size_t length : lengths) {
             for (const char *placed : {"\r\n", "\r", "\r\r\n", "\x1a", "\r\x1a"}) {
                 for (std::size_t at = 0; at < length; ++at) {
                     std::string bytes(length, 'a');

@@ -67,7 +67,34 @@ __attribute__((target("avx2"))) __m256i Load32(const unsigned char *p)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
 }
 
-// The position is kept in a local: stores through to might alias `reached`.
+// The bytes of kept where the mask is set, else those of other.
+__attribute__((target("avx2"))) inline __m256i Select(__m256i mask, __m256i kept, __m256i other)
+{
+    return _mm256_xor_si256(other, _mm256_and_si256(mask, _mm256_xor_si256(kept, other)));
+}
+
+// Up to two pairs of a 32-byte half go by two blends: the bytes before the
+// first pair from the half itself, those between the pairs from the half
+// shifted by one, the rest shifted by two. Returns the count kept, or -1
+// for a half with more pairs, which the plain loop takes.
+__attribute__((target("avx2,popcnt"))) inline int Compact32(const unsigned char *p,
+                                                            std::uint64_t pairs,
+                                                            unsigned char *to)
+{
+    const std::uint64_t second = pairs & (pairs - 1);
+    if ((second & (second - 1)) != 0)
+        return -1;
+    const std::uint64_t first = static_cast<std::uint64_t>(__builtin_ctzll(pairs | 1ull << 32));
+    const std::uint64_t then = static_cast<std::uint64_t>(__builtin_ctzll(second | 1ull << 33)) - 1;
+    const __m256i inner = Select(Load32(kKeep32.bytes[first]), Load32(p), Load32(p + 1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(to),
+                        Select(Load32(kKeep32.bytes[then]), inner, Load32(p + 2)));
+    return 32 - __builtin_popcountll(pairs);
+}
+
+// A CR whose next byte is an LF goes, 64 bytes a step: one test for a
+// Ctrl-Z and one mask of the pairs for both halves. The position is kept in
+// a local: stores through to might alias `reached`.
 __attribute__((target("avx2,popcnt"))) std::size_t Drop32(const unsigned char *p,
                                                           std::size_t &reached, std::size_t n,
                                                           unsigned char *to, std::size_t out)
@@ -76,23 +103,28 @@ __attribute__((target("avx2,popcnt"))) std::size_t Drop32(const unsigned char *p
     const __m256i lf = _mm256_set1_epi8(static_cast<char>(platform::kLf));
     const __m256i ctrlZ = _mm256_set1_epi8(static_cast<char>(platform::kCtrlZ));
     std::size_t i = reached;
-    for (; i + 34 <= n; i += 32) {
-        __m256i bytes = Load32(p + i), next = Load32(p + i + 1);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, ctrlZ)) != 0)
+    for (; i + 66 <= n; i += 64) {
+        const __m256i low = Load32(p + i), high = Load32(p + i + 32);
+        if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpeq_epi8(low, ctrlZ),
+                                                _mm256_cmpeq_epi8(high, ctrlZ)),
+                                _mm256_set1_epi8(-1)))
             break;
-        std::uint64_t pairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_and_si256(_mm256_cmpeq_epi8(bytes, cr), _mm256_cmpeq_epi8(next, lf))));
-        std::uint64_t second = pairs & (pairs - 1);
-        if ((second & (second - 1)) != 0) {
-            out = platform::DropCrBeforeLfPlain(p, i, i + 32, n, to, out);
+        const auto lowPairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(
+            _mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(Load32(p + i + 1), lf))));
+        const auto highPairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(
+            _mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(Load32(p + i + 33), lf))));
+        const int lowKept = Compact32(p + i, lowPairs, to + out);
+        if (lowKept < 0) {
+            out = platform::DropCrBeforeLfPlain(p, i, i + 64, n, to, out);
             continue;
         }
-        std::uint64_t first = static_cast<std::uint64_t>(__builtin_ctzll(pairs | 1ull << 32));
-        std::uint64_t then = static_cast<std::uint64_t>(__builtin_ctzll(second | 1ull << 33)) - 1;
-        __m256i inner = _mm256_blendv_epi8(next, bytes, Load32(kKeep32.bytes[first]));
-        __m256i kept = _mm256_blendv_epi8(Load32(p + i + 2), inner, Load32(kKeep32.bytes[then]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + out), kept);
-        out += 32 - static_cast<std::size_t>(__builtin_popcountll(pairs));
+        out += static_cast<std::size_t>(lowKept);
+        const int highKept = Compact32(p + i + 32, highPairs, to + out);
+        if (highKept < 0) {
+            out = platform::DropCrBeforeLfPlain(p, i + 32, i + 64, n, to, out);
+            continue;
+        }
+        out += static_cast<std::size_t>(highKept);
     }
     reached = i;
     return out;
