@@ -109,10 +109,14 @@ TEST(TextMode, EveryWidthTakesACrAtEachBoundaryAsTheModelDoes)
                     bytes.replace(at, std::string(placed).size(), placed);
                     bytes.resize(length);
                     const Result expected = Model(bytes);
+                    // A block of its own size, so that the sanitizer sees
+                    // any load past its end.
+                    std::vector<unsigned char> block(bytes.begin(), bytes.end());
                     bool ended = false;
-                    const std::size_t count = platform::DropCrBeforeLf(
-                        reinterpret_cast<unsigned char *>(bytes.data()), length, width, ended);
-                    ASSERT_EQ(bytes.substr(0, count), expected.bytes)
+                    const std::size_t count =
+                        platform::DropCrBeforeLf(block.data(), length, width, ended);
+                    ASSERT_EQ(std::string(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count)),
+                              expected.bytes)
                         << "width " << width << ", " << length << " bytes, "
                         << testing::PrintToString(std::string(placed)) << " at " << at;
                     ASSERT_EQ(ended, expected.ended) << "width " << width << ", " << length

@@ -15,24 +15,18 @@
 
 namespace {
 
-// Mask k keeps the bytes below position k.
-template <int Width>
-struct KeepMasks {
-    alignas(Width) unsigned char bytes[Width + 1][Width];
+// 32 bytes kept, then 32 not: the 16 or 32 bytes from position 32 - k
+// keep the bytes below position k.
+struct alignas(64) KeepWindow {
+    unsigned char bytes[64];
 };
 
-template <int Width>
-constexpr KeepMasks<Width> MakeKeepMasks()
-{
-    KeepMasks<Width> masks{};
-    for (int k = 0; k <= Width; ++k)
-        for (int j = 0; j < Width; ++j)
-            masks.bytes[k][j] = j < k ? 0xFF : 0x00;
-    return masks;
-}
-
-constexpr KeepMasks<16> kKeep16 = MakeKeepMasks<16>();
-constexpr KeepMasks<32> kKeep32 = MakeKeepMasks<32>();
+constexpr KeepWindow kKeepWindow = [] {
+    KeepWindow window{};
+    for (int j = 0; j < 32; ++j)
+        window.bytes[j] = 0xFF;
+    return window;
+}();
 
 // Worked out on first use (-1 until then); threads that race here all find
 // the same.
@@ -73,27 +67,31 @@ __attribute__((target("avx2"))) inline __m256i Select(__m256i mask, __m256i kept
     return _mm256_xor_si256(other, _mm256_and_si256(mask, _mm256_xor_si256(kept, other)));
 }
 
-// Up to two pairs of a 32-byte half go by two blends: the bytes before the
-// first pair from the half itself, those between the pairs from the half
-// shifted by one, the rest shifted by two. Returns the count kept, or -1
-// for a half with more pairs, which the plain loop takes.
-__attribute__((target("avx2,popcnt"))) inline int Compact32(const unsigned char *p,
-                                                            std::uint64_t pairs,
-                                                            unsigned char *to)
+// Whether a 32-bit mask of pairs has more than two.
+inline bool Crowded(std::uint64_t pairs)
 {
     const std::uint64_t second = pairs & (pairs - 1);
-    if ((second & (second - 1)) != 0)
-        return -1;
-    const std::uint64_t first = static_cast<std::uint64_t>(__builtin_ctzll(pairs | 1ull << 32));
-    const std::uint64_t then = static_cast<std::uint64_t>(__builtin_ctzll(second | 1ull << 33)) - 1;
-    const __m256i inner = Select(Load32(kKeep32.bytes[first]), Load32(p), Load32(p + 1));
+    return (second & (second - 1)) != 0;
+}
+
+// Up to two pairs of a 32-byte half go by two blends: the bytes before the
+// first pair from the half itself, those between the pairs from the half
+// shifted by one, the rest shifted by two. Returns the count kept.
+__attribute__((target("avx2,popcnt"))) inline std::size_t Compact32(const unsigned char *p,
+                                                                    std::uint64_t pairs,
+                                                                    unsigned char *to)
+{
+    const std::uint64_t second = pairs & (pairs - 1);
+    const auto first = static_cast<std::size_t>(__builtin_ctzll(pairs | 1ull << 32));
+    const auto afterSecond = static_cast<std::size_t>(__builtin_ctzll(second | 1ull << 33));
+    const __m256i inner = Select(Load32(kKeepWindow.bytes + 32 - first), Load32(p), Load32(p + 1));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(to),
-                        Select(Load32(kKeep32.bytes[then]), inner, Load32(p + 2)));
-    return 32 - __builtin_popcountll(pairs);
+                        Select(Load32(kKeepWindow.bytes + 33 - afterSecond), inner, Load32(p + 2)));
+    return 32 - static_cast<std::size_t>(__builtin_popcountll(pairs));
 }
 
 // A CR whose next byte is an LF goes, 64 bytes a step: one test for a
-// Ctrl-Z and one mask of the pairs for both halves. The position is kept in
+// Ctrl-Z and one for a half crowded with pairs. The position is kept in
 // a local: stores through to might alias `reached`.
 __attribute__((target("avx2,popcnt"))) std::size_t Drop32(const unsigned char *p,
                                                           std::size_t &reached, std::size_t n,
@@ -103,28 +101,29 @@ __attribute__((target("avx2,popcnt"))) std::size_t Drop32(const unsigned char *p
     const __m256i lf = _mm256_set1_epi8(static_cast<char>(platform::kLf));
     const __m256i ctrlZ = _mm256_set1_epi8(static_cast<char>(platform::kCtrlZ));
     std::size_t i = reached;
-    for (; i + 66 <= n; i += 64) {
-        const __m256i low = Load32(p + i), high = Load32(p + i + 32);
-        if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpeq_epi8(low, ctrlZ),
-                                                _mm256_cmpeq_epi8(high, ctrlZ)),
-                                _mm256_set1_epi8(-1)))
+    for (;;) {
+        bool crowded = false;
+        for (; i + 66 <= n; i += 64) {
+            const __m256i low = Load32(p + i), high = Load32(p + i + 32);
+            if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpeq_epi8(low, ctrlZ),
+                                                    _mm256_cmpeq_epi8(high, ctrlZ)),
+                                    _mm256_set1_epi8(-1)))
+                break;
+            const auto lowPairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(
+                _mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(Load32(p + i + 1), lf))));
+            const auto highPairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(
+                _mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(Load32(p + i + 33), lf))));
+            if (Crowded(lowPairs) || Crowded(highPairs)) {
+                crowded = true;
+                break;
+            }
+            out += Compact32(p + i, lowPairs, to + out);
+            out += Compact32(p + i + 32, highPairs, to + out);
+        }
+        if (!crowded)
             break;
-        const auto lowPairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(
-            _mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(Load32(p + i + 1), lf))));
-        const auto highPairs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(
-            _mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(Load32(p + i + 33), lf))));
-        const int lowKept = Compact32(p + i, lowPairs, to + out);
-        if (lowKept < 0) {
-            out = platform::DropCrBeforeLfPlain(p, i, i + 64, n, to, out);
-            continue;
-        }
-        out += static_cast<std::size_t>(lowKept);
-        const int highKept = Compact32(p + i + 32, highPairs, to + out);
-        if (highKept < 0) {
-            out = platform::DropCrBeforeLfPlain(p, i + 32, i + 64, n, to, out);
-            continue;
-        }
-        out += static_cast<std::size_t>(highKept);
+        out = platform::DropCrBeforeLfPlain(p, i, i + 64, n, to, out);
+        i += 64;
     }
     reached = i;
     return out;
@@ -156,7 +155,7 @@ __attribute__((target("sse2"))) std::size_t Drop16(const unsigned char *p, std::
             continue;
         }
         auto first = static_cast<unsigned int>(__builtin_ctz(pairs | 0x10000));
-        __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i *>(kKeep16.bytes[first]));
+        __m128i keep = Load16(kKeepWindow.bytes + 32 - first);
         __m128i kept = _mm_or_si128(_mm_and_si128(keep, bytes), _mm_andnot_si128(keep, next));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(to + out), kept);
         out += 16 - (pairs != 0);
