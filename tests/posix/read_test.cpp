@@ -109,6 +109,8 @@ TEST(TextReader, NamedFifoWaitsForItsWriter)
 
 // The data ends at the first Ctrl-Z, whatever is appended after it while
 // the file is read: the reader asks for nothing more once it has seen it.
+// The appender stops at a bound of its own, so that a slow or stopped run
+// cannot fill the volume.
 TEST(TextReader, AGrowingFileEndsAtItsFirstCtrlZ)
 {
     support::TempDir dir;
@@ -121,7 +123,8 @@ TEST(TextReader, AGrowingFileEndsAtItsFirstCtrlZ)
         int descriptor = open(path.c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(descriptor, 0);
         const std::string more(4096, 'm');
-        while (!stop.load())
+        constexpr long kMostAppended = 64L << 20;
+        for (long appended = 0; !stop.load() && appended < kMostAppended; appended += more.size())
             if (write(descriptor, more.data(), more.size()) < 0)
                 break;
         close(descriptor);
