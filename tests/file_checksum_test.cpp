@@ -70,6 +70,8 @@ TEST(FileCRC, TextModeReadsLineEndsAsLfAndStopsAtCtrlZ)
         {"CR LF across blocks", a + "\r\n" + "z", a + "\nz"},
         {"lone CR ends a block", a + "\rz\r\n", a + "\rz\n"},
         {"CR ends the file on a block end", a + "\r", a + "\r"},
+        {"CR ends a block shorter than the one before, whose LF is still in the buffer",
+         "ab\n" + std::string(kBlock - 3, 'c') + "a\r", "ab\n" + std::string(kBlock - 3, 'c') + "a\r"},
         {"CR then Ctrl-Z across blocks", a + "\r\x1a" "zz", a + "\r"},
         {"Ctrl-Z starts the second block", b + "\x1a" "zz", b},
         {"CR LF at every block end", a + "\r\n" + a + "\r\n" + a, a + "\n" + a + "\n" + a},
@@ -92,6 +94,31 @@ TEST(FileCRC, BinaryModeChecksumsTheBytesAsStored)
         {"several blocks", random, random},
     };
     ExpectChecksums(cases, std::size(cases));
+}
+
+// An error number that a call of the caller's own left in errno says
+// nothing of the file, however the reads end.
+TEST(FileCRC, AnErrnoLeftByTheCallerIsNoAnswer)
+{
+    support::TempDir dir;
+    ASSERT_TRUE(support::WriteFile(dir / "empty", ""));
+    ASSERT_TRUE(support::WriteFile(dir / "check", "123456789"));
+    const struct {
+        const char *name;
+        std::uint16_t checksum;
+    } files[] = {{"empty", 0}, {"check", 0xBB3D}};
+    for (int mode : {support::kTextMode, support::kBinaryMode}) {
+        support::DefaultFileMode chosen(mode);
+        for (int left : {EINTR, EAGAIN, EISDIR, EACCES, EIO}) {
+            for (const auto &file : files) {
+                unsigned short checksum = 0xDEAD;
+                errno = left;
+                EXPECT_EQ(UtlFileCRC((dir / file.name).c_str(), &checksum), 1)
+                    << file.name << ", mode " << mode << ", errno " << left;
+                EXPECT_EQ(checksum, file.checksum) << file.name << ", mode " << mode << ", errno " << left;
+            }
+        }
+    }
 }
 
 TEST(FileCRC, CrLfFileGivesTheChecksumOfItsLfTwin)

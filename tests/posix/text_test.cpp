@@ -34,6 +34,17 @@ Result Model(const std::string &bytes)
     return result;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The widest loop that the usable features allow, so that the tests of
+// every width below run each one this machine has.
+TEST(TextMode, TheWidthIsTheWidestThatTheProcessorAndSystemAllow)
+{
+    const platform::VectorFeatures usable = platform::UsableVectorFeatures();
+    const int widest = usable.vbmi2 ? 64 : usable.avx2 ? 32 : usable.sse2 ? 16 : 0;
+    EXPECT_EQ(platform::TextModeWidth(), widest);
+}
+#endif
+
 // Byte by byte everywhere, and every register width up to the widest
 // that this processor and system allow.
 std::vector<int> Widths()
@@ -93,7 +104,10 @@ TEST(TextMode, EveryWidthMatchesTheByteByByteModel)
 // short of, on and past a whole number of pieces of each register width
 // (a route may step by more than its own): each falls on every offset
 // within a register, on each piece's end and on the block's last byte,
-// where the partner of a CR lies in the next block.
+// where the partner of a CR lies in the next block. Each block is given
+// once in a buffer of its own size, so that the sanitizer sees any load
+// past its end, and once followed by LFs, as an earlier and longer block
+// leaves them: a CR in the last byte must not take one for its partner.
 TEST(TextMode, EveryWidthTakesACrAtEachBoundaryAsTheModelDoes)
 {
     std::vector<std::size_t> lengths;
@@ -109,18 +123,20 @@ TEST(TextMode, EveryWidthTakesACrAtEachBoundaryAsTheModelDoes)
                     bytes.replace(at, std::string(placed).size(), placed);
                     bytes.resize(length);
                     const Result expected = Model(bytes);
-                    // A block of its own size, so that the sanitizer sees
-                    // any load past its end.
-                    std::vector<unsigned char> block(bytes.begin(), bytes.end());
-                    bool ended = false;
-                    const std::size_t count =
-                        platform::DropCrBeforeLf(block.data(), length, width, ended);
-                    ASSERT_EQ(std::string(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count)),
-                              expected.bytes)
-                        << "width " << width << ", " << length << " bytes, "
-                        << testing::PrintToString(std::string(placed)) << " at " << at;
-                    ASSERT_EQ(ended, expected.ended) << "width " << width << ", " << length
-                                                     << " bytes, at " << at;
+                    for (std::size_t past : {0, 2}) {
+                        std::vector<unsigned char> block(bytes.begin(), bytes.end());
+                        block.resize(length + past, '\n');
+                        bool ended = false;
+                        const std::size_t count =
+                            platform::DropCrBeforeLf(block.data(), length, width, ended);
+                        ASSERT_EQ(std::string(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count)),
+                                  expected.bytes)
+                            << "width " << width << ", " << length << " bytes, "
+                            << testing::PrintToString(std::string(placed)) << " at " << at
+                            << ", " << past << " LFs past";
+                        ASSERT_EQ(ended, expected.ended) << "width " << width << ", " << length
+                                                         << " bytes, at " << at;
+                    }
                 }
             }
         }
