@@ -1,9 +1,9 @@
 // The checksum's fold alone, each route of this processor and the slicing
-// tables, over a buffer that stays in the L1 cache (32 KiB), the block
-// that UtlFileCRC reads (64 KiB), one in the L2 cache (256 KiB) and one
-// that comes from memory (64 MiB): what the fold costs apart from reading
-// the file. A route this machine cannot run is
-// skipped with a note.
+// tables, over a small file's whole block (4 KiB), a buffer that stays in
+// the L1 cache (32 KiB), the block that UtlFileCRC reads (64 KiB), one in
+// the L2 cache (256 KiB) and one that comes from memory (64 MiB): what the
+// fold costs apart from reading the file. A route this machine cannot run
+// is skipped with a note.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -37,7 +37,7 @@ void FoldAlone(benchmark::State &state, const char *route)
 
 void Sizes(benchmark::internal::Benchmark *b)
 {
-    b->Arg(32 << 10)->Arg(64 << 10)->Arg(256 << 10)->Arg(64 << 20);
+    b->Arg(4 << 10)->Arg(32 << 10)->Arg(64 << 10)->Arg(256 << 10)->Arg(64 << 20);
 }
 
 }  // namespace

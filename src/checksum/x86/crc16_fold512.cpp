@@ -1,13 +1,12 @@
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "checksum/x86/crc16_fold.h"
 
 namespace {
 
-constexpr int kLanes = 8;
 constexpr int kLaneBytes = 64;
-constexpr int kStride = kLanes * kLaneBytes;
 
 #define MORVEX_FOLD512 "avx512f,vpclmulqdq,avx2,pclmul"
 
@@ -86,15 +85,35 @@ struct SumOfPeriods {
 // from few enough streams for the prefetcher to follow.
 constexpr int kMostPeriods = 8;
 
-// Eight lanes in flight cover the multiply's latency; the loop then runs
-// at the multiplier's rate, two products for every 64 bytes. Needs at
-// least two strides.
-template <class Source>
+// Four lanes keep the multiplier busy and leave a small file's block few
+// to merge; the sums of periods, whose loads come from several blocks at
+// once, keep eight: with four, a 64 KiB block folded slower
+// (bench/README.md, "File checksum").
+constexpr int kLanes = 4;
+constexpr int kPeriodLanes = 8;
+
+// Each lane travels straight to the last one's place: the products are
+// independent of one another, and only the additions wait in turn.
+template <int Lanes, std::size_t... Before>
+__attribute__((target(MORVEX_FOLD512))) __m512i MergeLanes(const __m512i *lane,
+                                                           std::index_sequence<Before...>)
+{
+    __m512i all = lane[Lanes - 1];
+    ((all = Fold512(lane[Before], Multipliers512<(Lanes - 1 - Before) * kLaneBytes * 8>(), all)),
+     ...);
+    return all;
+}
+
+// Lanes in flight cover the multiply's latency; the loop then runs at the
+// multiplier's rate, two products for every 64 bytes. Needs at least two
+// strides of Lanes * kLaneBytes.
+template <int Lanes, class Source>
 __attribute__((target(MORVEX_FOLD512))) std::uint16_t Fold(std::uint16_t crc, const Source &bytes,
                                                           std::int32_t count)
 {
-    __m512i lane[kLanes];
-    for (int i = 0; i < kLanes; ++i)
+    constexpr int kStride = Lanes * kLaneBytes;
+    __m512i lane[Lanes];
+    for (int i = 0; i < Lanes; ++i)
         lane[i] = bytes.Load(i * kLaneBytes);
     // A starting register is the same as those bits added to the first two bytes.
     lane[0] = _mm512_xor_si512(lane[0], _mm512_zextsi128_si512(_mm_cvtsi32_si128(crc)));
@@ -102,13 +121,11 @@ __attribute__((target(MORVEX_FOLD512))) std::uint16_t Fold(std::uint16_t crc, co
 
     const __m512i stride = Multipliers512<kStride * 8>();
     for (; count - at >= kStride; at += kStride)
-        for (int i = 0; i < kLanes; ++i)
+        for (int i = 0; i < Lanes; ++i)
             lane[i] = Fold512(lane[i], stride, bytes.Load(at + i * kLaneBytes));
 
+    __m512i all = MergeLanes<Lanes>(lane, std::make_index_sequence<Lanes - 1>());
     const __m512i next = Multipliers512<kLaneBytes * 8>();
-    __m512i all = lane[0];
-    for (int i = 1; i < kLanes; ++i)
-        all = Fold512(all, next, lane[i]);
     for (; count - at >= kLaneBytes; at += kLaneBytes)
         all = Fold512(all, next, bytes.Load(at));
 
@@ -130,11 +147,11 @@ Crc16UpdateFold512(std::uint16_t crc, const void *bytes, std::int32_t count)
     const unsigned char *p = static_cast<const unsigned char *>(bytes);
     for (; count >= 2 * kCrc16PeriodBytes;) {
         const int periods = std::min(count / kCrc16PeriodBytes, kMostPeriods);
-        crc = Fold(crc, SumOfPeriods{p, periods}, kCrc16PeriodBytes);
+        crc = Fold<kPeriodLanes>(crc, SumOfPeriods{p, periods}, kCrc16PeriodBytes);
         p += std::ptrdiff_t{periods} * kCrc16PeriodBytes;
         count -= periods * kCrc16PeriodBytes;
     }
-    if (count < 2 * kStride)
+    if (count < 2 * kLanes * kLaneBytes)
         return Crc16UpdateFold256(crc, p, count);
-    return Fold(crc, InMemory{p}, count);
+    return Fold<kLanes>(crc, InMemory{p}, count);
 }
