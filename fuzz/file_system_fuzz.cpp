@@ -1,7 +1,8 @@
-// The file-system exports on any paths, each input in a fresh directory of
-// its own that holds a file f (its content from the input), a directory d
-// and a file d/g. After each call the whole directory is compared with what
-// it held before: a 1 from UtlDirectoryCreate means every component of the
+// The file-system exports on any paths, each input in a directory that holds
+// a file f (its content from the input), a directory d and a file d/g, built
+// again after any input that changed it. After each call that the kernel saw
+// change anything there, the whole directory is compared with what it held
+// before: a 1 from UtlDirectoryCreate means every component of the
 // path is a directory; nothing appears that the path does not name, nothing
 // goes away, no file changes but a copy's destination; a copy that gives 1
 // gives the source's content, one that gives 0 leaves the destination as it
@@ -20,13 +21,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "change_watch.h"
 #include "fuzz_input.h"
 #include "morvex.h"
 #include "names/path_forms.h"
+#include "scratch_volume.h"
 #include "system_settings.h"
 
 namespace {
@@ -34,19 +38,41 @@ namespace {
 constexpr std::size_t kMostCalls = 6;
 const std::string kFixedText = "line\r\nend\x1Atail";
 
-std::string sandbox;  // made once; each input gets sandbox/box/work
+std::string sandbox;  // made once; the inputs work in sandbox/box/work
 std::string box;
 std::string work;
 int startDirectory;  // the fuzzer's own paths are relative to it
+fuzz::ChangeWatch *watch;
 
 struct Entry {
     bool directory;
     std::string content;
+    // Which file it is, for the reset only: the properties compare kind and
+    // content.
+    ino_t inode;
+    mode_t mode;
 
-    bool operator==(const Entry &) const = default;
+    bool operator==(const Entry &other) const
+    {
+        return directory == other.directory && content == other.content;
+    }
 };
 // Every entry below box, by its name relative to box.
 using Tree = std::map<std::string, Entry>;
+
+std::string ReadAll(int directory, const char *path)
+{
+    std::string content;
+    const int file = openat(directory, path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0)
+        return content;
+    char block[4096];
+    ssize_t count;
+    while ((count = read(file, block, sizeof block)) > 0)
+        content.append(block, static_cast<std::size_t>(count));
+    close(file);
+    return content;
+}
 
 std::string ReadAll(const std::string &path)
 {
@@ -64,50 +90,69 @@ std::string ReadAll(const std::string &path)
 
 void WriteAll(const std::string &path, const std::string &content)
 {
-    FILE *file = std::fopen(path.c_str(), "wb");
-    fuzz::Require(file != nullptr, "the fixture can be written", path);
-    std::fwrite(content.data(), 1, content.size(), file);
-    std::fclose(file);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fuzz::Require(file >= 0 && write(file, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+                      close(file) == 0,
+                  "the fixture can be written", path);
 }
 
-void Walk(const std::string &relative, Tree &tree)
+// Relative to an open directory, entries read in blocks of its own: a walk
+// after each changing call stays a few system calls an entry and no heap
+// block of the directory stream's size.
+void Walk(int directory, const std::string &relative, Tree &tree)
 {
-    DIR *directory = opendir((box + relative).c_str());
-    if (directory == nullptr)
-        return;
-    while (const dirent *entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const std::string path = relative + "/" + name;
-        struct stat status;
-        if (lstat((box + path).c_str(), &status) != 0)
-            continue;
-        if (S_ISDIR(status.st_mode)) {
-            tree[path] = Entry{true, std::string()};
-            Walk(path, tree);
-        } else {
-            tree[path] = Entry{false, ReadAll(box + path)};
+    alignas(dirent64) char entries[4096];
+    ssize_t size;
+    while ((size = getdents64(directory, entries, sizeof entries)) > 0) {
+        for (ssize_t at = 0; at < size;) {
+            const dirent64 *entry = reinterpret_cast<const dirent64 *>(entries + at);
+            at += entry->d_reclen;
+            const char *name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            const std::string path = relative + "/" + name;
+            struct stat status;
+            if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISDIR(status.st_mode)) {
+                tree[path] = Entry{true, std::string(), status.st_ino, status.st_mode};
+                const int below = openat(directory, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+                if (below >= 0) {
+                    Walk(below, path, tree);
+                    close(below);
+                }
+            } else {
+                tree[path] = Entry{false, ReadAll(directory, name), status.st_ino, status.st_mode};
+            }
         }
     }
-    closedir(directory);
 }
 
 Tree Snapshot()
 {
     Tree tree;
-    Walk("", tree);
+    const int directory = open(box.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        Walk(directory, "", tree);
+        close(directory);
+    }
     return tree;
 }
 
+// Read with getdents64 into a block of its own: a directory stream would
+// take a heap block twice an input.
 int OpenDescriptors()
 {
+    const int directory = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fuzz::Require(directory >= 0, "/proc/self/fd can be read", "");
     int count = 0;
-    DIR *directory = opendir("/proc/self/fd");
-    fuzz::Require(directory != nullptr, "/proc/self/fd can be read", "");
-    while (readdir(directory) != nullptr)
-        ++count;
-    closedir(directory);
+    alignas(dirent64) char entries[4096];
+    ssize_t size;
+    while ((size = getdents64(directory, entries, sizeof entries)) > 0)
+        for (ssize_t at = 0; at < size; at += reinterpret_cast<const dirent64 *>(entries + at)->d_reclen)
+            ++count;
+    fuzz::Require(size == 0, "/proc/self/fd can be read", "");
+    close(directory);
     return count;
 }
 
@@ -116,14 +161,96 @@ int RemoveOne(const char *path, const struct stat *, int, FTW *)
     return remove(path);
 }
 
-void FreshBox(const std::string &content)
+// The fixture: each entry by its name below box, and which file the last
+// build made for it. Kept off the heap, so that an input frees what it takes
+// and libFuzzer sees no leak to look for.
+struct FixtureEntry {
+    const char *name;
+    bool directory;
+    ino_t inode;
+    mode_t mode;
+};
+FixtureEntry fixture[] = {
+    {"/work", true, 0, 0}, {"/work/d", true, 0, 0}, {"/work/d/g", false, 0, 0}, {"/work/f", false, 0, 0}};
+bool built = false;
+bool intact = false;  // no call of this input has changed anything yet
+
+void BuildFixture()
 {
     nftw(box.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
     fuzz::Require(mkdir(box.c_str(), 0777) == 0 && mkdir(work.c_str(), 0777) == 0 &&
-                      mkdir((work + "/d").c_str(), 0777) == 0 && chdir(work.c_str()) == 0,
+                      mkdir((work + "/d").c_str(), 0777) == 0,
                   "the fresh directory can be made", box);
-    WriteAll(work + "/f", content);
+    WriteAll(work + "/f", std::string());
     WriteAll(work + "/d/g", kFixedText);
+    watch->Add(box);
+    for (FixtureEntry &entry : fixture) {
+        struct stat status;
+        fuzz::Require(lstat((box + entry.name).c_str(), &status) == 0, "the fixture is there", entry.name);
+        entry.inode = status.st_ino;
+        entry.mode = status.st_mode;
+        watch->Add(box + entry.name);
+    }
+    built = true;
+}
+
+// Gives the input the fixture with f holding its content, the working
+// directory in it, and the tree that the first call is measured against.
+Tree ResetFixture(const std::string &content)
+{
+    if (!built)
+        BuildFixture();
+    WriteAll(work + "/f", content);
+    fuzz::Require(chdir(work.c_str()) == 0, "the fresh directory can be entered", work);
+    watch->Changed();
+    intact = true;
+    Tree tree;
+    for (const FixtureEntry &entry : fixture)
+        tree[entry.name] = Entry{entry.directory, std::string(), entry.inode, entry.mode};
+    tree["/work/d/g"].content = kFixedText;
+    tree["/work/f"].content = content;
+    return tree;
+}
+
+// Takes a changed tree back to the fixture where that is removing what the
+// calls made and writing g's text again, the fixture's own entries still the
+// same files of the same kind and mode; else the next input gets a new build.
+// Names run longest first below each directory, so a directory is empty when
+// its turn comes.
+void PutBack(const Tree &now)
+{
+    const auto inFixture = [](const std::string &name) {
+        for (const FixtureEntry &entry : fixture)
+            if (name == entry.name)
+                return true;
+        return false;
+    };
+    for (auto entry = now.rbegin(); entry != now.rend(); ++entry) {
+        const std::string path = box + entry->first;
+        if (!inFixture(entry->first) &&
+            (entry->second.directory ? rmdir(path.c_str()) : unlink(path.c_str())) != 0)
+            built = false;
+    }
+    for (const FixtureEntry &entry : fixture) {
+        const auto was = now.find(entry.name);
+        if (was == now.end() || was->second.directory != entry.directory || was->second.inode != entry.inode ||
+            was->second.mode != entry.mode)
+            built = false;
+    }
+    if (built && now.at("/work/d/g").content != kFixedText)
+        WriteAll(work + "/d/g", kFixedText);
+}
+
+// The tree after a call: read back only when the kernel saw a change, and
+// every entry that appeared watched from then on.
+void Refresh(Tree &tree)
+{
+    if (!watch->Changed())
+        return;
+    intact = false;
+    tree = Snapshot();
+    for (const auto &entry : tree)
+        watch->Add(box + entry.first);
 }
 
 bool IsSeparator(char c)
@@ -228,10 +355,10 @@ void RequireOnlyChanges(const Tree &before, const Tree &after, const std::vector
 {
     for (const auto &[name, entry] : before) {
         const auto now = after.find(name);
-        fuzz::Require(now != after.end(), "nothing goes away", input, "gone: " + fuzz::Escaped(name));
-        fuzz::Require(now->second == entry || (name == file && !entry.directory && !now->second.directory),
-                      "nothing changes but what the call names", input,
-                      "changed: " + fuzz::Escaped(name));
+        if (now == after.end())
+            fuzz::Fail("nothing goes away", input, "gone: " + fuzz::Escaped(name));
+        if (!(now->second == entry || (name == file && !entry.directory && !now->second.directory)))
+            fuzz::Fail("nothing changes but what the call names", input, "changed: " + fuzz::Escaped(name));
     }
     for (const auto &[name, entry] : after) {
         if (before.count(name) != 0)
@@ -239,8 +366,8 @@ void RequireOnlyChanges(const Tree &before, const Tree &after, const std::vector
         bool named = name == file && !entry.directory;
         for (const std::string &directory : directories)
             named = named || (name == directory && entry.directory);
-        fuzz::Require(named, "nothing appears that the path does not name", input,
-                      "new: " + fuzz::Escaped(name));
+        if (!named)
+            fuzz::Fail("nothing appears that the path does not name", input, "new: " + fuzz::Escaped(name));
     }
 }
 
@@ -260,16 +387,15 @@ void CreateDirectories(const std::string &path, Tree &tree)
     if (created == 1) {
         for (const std::string &name : names) {
             struct stat status;
-            fuzz::Require(stat((box + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode),
-                          "a 1 means every component is a directory", path,
-                          "not one: " + fuzz::Escaped(name));
+            if (stat((box + name).c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+                fuzz::Fail("a 1 means every component is a directory", path, "not one: " + fuzz::Escaped(name));
         }
     }
     // A call that fails part-way keeps the directories it made; they can
     // only be prefixes of the path.
     if (!valid || NamesNothingHere(given))
         names.clear();
-    tree = Snapshot();
+    Refresh(tree);
     RequireOnlyChanges(before, tree, names, "", path);
 }
 
@@ -285,7 +411,7 @@ void TestDirectory(const std::string &path, Tree &tree)
     const bool directory = !NamesNothingHere(given) && stat(PosixForm(given).c_str(), &status) == 0 &&
                            S_ISDIR(status.st_mode);
     fuzz::Require(exists == (directory ? 1 : 0), "the directory test is the system's", path);
-    tree = Snapshot();
+    Refresh(tree);
     RequireOnlyChanges(before, tree, {}, "", path);
 }
 
@@ -303,7 +429,7 @@ void TestDrive(const std::string &path, Tree &tree)
     else
         fuzz::Require(exists == (TakenForUncForm(given) ? 0 : 1),
                       "no share is there; a path without a drive names none to test", path);
-    tree = Snapshot();
+    Refresh(tree);
     RequireOnlyChanges(before, tree, {}, "", path);
 }
 
@@ -320,7 +446,7 @@ void Copy(const std::string &from, const std::string &to, Tree &tree)
     const int copied = UtlFileCopy(source.data(), target.data());
     const std::string input = from + " -> " + to;
     fuzz::Require(copied == 0 || copied == 1, "the result is a truth value", input);
-    tree = Snapshot();
+    Refresh(tree);
     const Tree &after = tree;
     if (copied == 1) {
         const auto made = after.find(destination);
@@ -353,7 +479,7 @@ void Checksum(const std::string &path, bool binary, Tree &tree)
     } else {
         fuzz::Require(crc == 0x5EED, "a file that does not open leaves the checksum alone", path);
     }
-    tree = Snapshot();
+    Refresh(tree);
     RequireOnlyChanges(before, tree, {}, "", path);
 }
 
@@ -361,17 +487,15 @@ void Checksum(const std::string &path, bool binary, Tree &tree)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const char *temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary != nullptr ? temporary : "/tmp") + "/morvex-fs-fuzz-XXXXXX";
-    fuzz::Require(mkdtemp(pattern.data()) != nullptr, "a temporary directory can be made", pattern);
-    sandbox = pattern;
+    sandbox = fuzz::MakeScratchDirectory();
     startDirectory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    fuzz::Require(startDirectory >= 0, "the start directory can be opened", pattern);
+    fuzz::Require(startDirectory >= 0, "the start directory can be opened", sandbox);
     box = sandbox + "/box";
     work = box + "/work";
+    watch = new fuzz::ChangeWatch;
     std::atexit([] {
         (void)chdir("/");
-        nftw(sandbox.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+        fuzz::RemoveScratchDirectory(sandbox);
     });
     return 0;
 }
@@ -380,11 +504,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
 {
     const std::size_t settings = fuzz::ChooseCodePage(bytes, size);
     fuzz::Fields fields(bytes + settings, size - settings);
-    FreshBox(fields[0]);
+    Tree tree = ResetFixture(fields[0]);
     const int descriptors = OpenDescriptors();
     UtlSetDefaultFileMode(UTL_O_TEXT);
     bool binary = false;
-    Tree tree = Snapshot();
 
     std::size_t field = 1;
     for (std::size_t call = 0; call < kMostCalls && !fields[field].empty(); ++call) {
@@ -415,8 +538,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
         }
         }
     }
-    fuzz::Require(OpenDescriptors() == descriptors, "no descriptor is left open",
-                  std::string(reinterpret_cast<const char *>(bytes), size));
+    if (!intact)
+        PutBack(tree);
+    if (OpenDescriptors() != descriptors)
+        fuzz::Fail("no descriptor is left open", std::string(reinterpret_cast<const char *>(bytes), size));
     fuzz::Require(fchdir(startDirectory) == 0, "the start directory is there again", "");
     return 0;
 }

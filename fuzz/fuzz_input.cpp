@@ -58,8 +58,12 @@ std::string Escaped(const std::string &text)
 void Require(bool holds, const char *property, const std::string &input,
              const std::string &more)
 {
-    if (holds)
-        return;
+    if (!holds)
+        Fail(property, input, more);
+}
+
+void Fail(const char *property, const std::string &input, const std::string &more)
+{
     std::fprintf(stderr, "property broken: %s\n  input: \"%s\"\n  code page: %s\n", property,
                  Escaped(input).c_str(), CodePageName());
     if (!more.empty())

@@ -40,6 +40,10 @@ private:
 };
 
 // Stops the run with a message naming the property and the input fields.
+[[noreturn]] void Fail(const char *property, const std::string &input, const std::string &more = std::string());
+
+// Fail unless the property holds (a message that costs to build: test first,
+// then Fail).
 void Require(bool holds, const char *property, const std::string &input,
              const std::string &more = std::string());
 
