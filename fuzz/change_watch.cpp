@@ -26,25 +26,38 @@ ChangeWatch::~ChangeWatch()
         close(descriptor_);
 }
 
-void ChangeWatch::Add(const std::string &path)
-{
-    if (descriptor_ >= 0 && inotify_add_watch(descriptor_, path.c_str(), kChanges | IN_DONT_FOLLOW) < 0) {
-        // A watch the kernel will not give makes every question answer yes.
-        close(descriptor_);
-        descriptor_ = -1;
-    }
-}
-
-bool ChangeWatch::Changed()
+int ChangeWatch::Add(const std::string &path)
 {
     if (descriptor_ < 0)
+        return kUnknown;
+    const int watch = inotify_add_watch(descriptor_, path.c_str(), kChanges | IN_DONT_FOLLOW);
+    if (watch < 0) {
+        // A watch the kernel will not give makes every answer "unknown".
+        close(descriptor_);
+        descriptor_ = -1;
+        return kUnknown;
+    }
+    return watch;
+}
+
+bool ChangeWatch::Changed(std::vector<int> *where)
+{
+    if (descriptor_ < 0) {
+        if (where != nullptr)
+            where->push_back(kUnknown);
         return true;
+    }
     bool changed = false;
     alignas(inotify_event) char events[4096];
     for (;;) {
         const ssize_t count = read(descriptor_, events, sizeof events);
         if (count > 0) {
             changed = true;
+            for (ssize_t at = 0; where != nullptr && at < count;) {
+                const inotify_event *event = reinterpret_cast<const inotify_event *>(events + at);
+                at += static_cast<ssize_t>(sizeof *event + event->len);
+                where->push_back((event->mask & IN_Q_OVERFLOW) != 0 ? kUnknown : event->wd);
+            }
             continue;
         }
         Require(count < 0 && errno == EAGAIN, "the change watch can be read", "");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -16,12 +17,16 @@ public:
     ChangeWatch &operator=(const ChangeWatch &) = delete;
 
     // Watches a directory (its entries and what is written to them) or a
-    // file (what is written to it through any of its names).
-    void Add(const std::string &path);
+    // file (what is written to it through any of its names); gives the
+    // watch's number, the same for every name of one file.
+    int Add(const std::string &path);
 
-    // Whether anything changed since the last question; always true where
-    // the kernel offers no watch, so that the caller reads the tree back.
-    bool Changed();
+    // Whether anything changed since the last question, and where: the
+    // number of each watch that saw a change, kUnknown where that cannot be
+    // told (events lost, or no watch at all: then every answer is yes).
+    bool Changed(std::vector<int> *where = nullptr);
+
+    static constexpr int kUnknown = -1;
 
 private:
     int descriptor_;

@@ -22,7 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,7 @@ struct Entry {
     // content.
     ino_t inode;
     mode_t mode;
+    int watch = fuzz::ChangeWatch::kUnknown;
 
     bool operator==(const Entry &other) const
     {
@@ -169,9 +172,13 @@ struct FixtureEntry {
     bool directory;
     ino_t inode;
     mode_t mode;
+    int watch;
 };
-FixtureEntry fixture[] = {
-    {"/work", true, 0, 0}, {"/work/d", true, 0, 0}, {"/work/d/g", false, 0, 0}, {"/work/f", false, 0, 0}};
+FixtureEntry fixture[] = {{"/work", true, 0, 0, 0},
+                          {"/work/d", true, 0, 0, 0},
+                          {"/work/d/g", false, 0, 0, 0},
+                          {"/work/f", false, 0, 0, 0}};
+int boxWatch;
 bool built = false;
 bool intact = false;  // no call of this input has changed anything yet
 
@@ -183,13 +190,13 @@ void BuildFixture()
                   "the fresh directory can be made", box);
     WriteAll(work + "/f", std::string());
     WriteAll(work + "/d/g", kFixedText);
-    watch->Add(box);
+    boxWatch = watch->Add(box);
     for (FixtureEntry &entry : fixture) {
         struct stat status;
         fuzz::Require(lstat((box + entry.name).c_str(), &status) == 0, "the fixture is there", entry.name);
         entry.inode = status.st_ino;
         entry.mode = status.st_mode;
-        watch->Add(box + entry.name);
+        entry.watch = watch->Add(box + entry.name);
     }
     built = true;
 }
@@ -206,7 +213,7 @@ Tree ResetFixture(const std::string &content)
     intact = true;
     Tree tree;
     for (const FixtureEntry &entry : fixture)
-        tree[entry.name] = Entry{entry.directory, std::string(), entry.inode, entry.mode};
+        tree[entry.name] = Entry{entry.directory, std::string(), entry.inode, entry.mode, entry.watch};
     tree["/work/d/g"].content = kFixedText;
     tree["/work/f"].content = content;
     return tree;
@@ -241,16 +248,115 @@ void PutBack(const Tree &now)
         WriteAll(work + "/d/g", kFixedText);
 }
 
-// The tree after a call: read back only when the kernel saw a change, and
-// every entry that appeared watched from then on.
+void EraseBelow(const std::string &directory, Tree &tree)
+{
+    const std::string prefix = directory + "/";
+    auto entry = tree.lower_bound(prefix);
+    while (entry != tree.end() && entry->first.compare(0, prefix.size(), prefix) == 0)
+        entry = tree.erase(entry);
+}
+
+// Reads one directory of the tree again: its entries as they are now, a new
+// directory among them walked whole (it was made before it could be
+// watched), a directory it held before left to its own watch.
+bool Relist(const std::string &relative, Tree &tree)
+{
+    const int directory = open((box + relative).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (directory < 0)
+        return false;
+    std::vector<std::string> seen;
+    alignas(dirent64) char entries[4096];
+    ssize_t size;
+    while ((size = getdents64(directory, entries, sizeof entries)) > 0) {
+        for (ssize_t at = 0; at < size;) {
+            const dirent64 *entry = reinterpret_cast<const dirent64 *>(entries + at);
+            at += entry->d_reclen;
+            const char *name = entry->d_name;
+            struct stat status;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 ||
+                fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            const std::string path = relative + "/" + name;
+            seen.push_back(path);
+            const auto was = tree.find(path);
+            const bool same = was != tree.end() && was->second.inode == status.st_ino &&
+                              was->second.directory == S_ISDIR(status.st_mode);
+            const int watched = same ? was->second.watch : fuzz::ChangeWatch::kUnknown;
+            if (S_ISDIR(status.st_mode)) {
+                if (!same) {
+                    EraseBelow(path, tree);
+                    const int below = openat(directory, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+                    if (below >= 0) {
+                        Walk(below, path, tree);
+                        close(below);
+                    }
+                }
+                tree[path] = Entry{true, std::string(), status.st_ino, status.st_mode, watched};
+            } else {
+                EraseBelow(path, tree);
+                tree[path] = Entry{false, ReadAll(directory, name), status.st_ino, status.st_mode, watched};
+            }
+        }
+    }
+    close(directory);
+    const std::string prefix = relative + "/";
+    for (auto entry = tree.lower_bound(prefix); entry != tree.end() && entry->first.compare(0, prefix.size(), prefix) == 0;) {
+        const bool child = entry->first.find('/', prefix.size()) == std::string::npos;
+        if (child && std::find(seen.begin(), seen.end(), entry->first) == seen.end()) {
+            EraseBelow(entry->first, tree);
+            entry = tree.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    return size == 0;
+}
+
+bool Reread(const std::string &relative, Tree &tree)
+{
+    struct stat status;
+    Entry &entry = tree.at(relative);
+    if (lstat((box + relative).c_str(), &status) != 0 || S_ISDIR(status.st_mode) || status.st_ino != entry.inode)
+        return false;
+    entry.content = ReadAll(box + relative);
+    entry.mode = status.st_mode;
+    return true;
+}
+
+// The tree after a call: unchanged unless the kernel saw a change, then each
+// watched entry that saw one read again (parents first, so an entry already
+// gone with its directory is passed over), and every entry that appeared
+// watched from then on. Where the watch cannot say where, the whole tree.
 void Refresh(Tree &tree)
 {
-    if (!watch->Changed())
+    std::vector<int> where;
+    if (!watch->Changed(&where))
         return;
     intact = false;
-    tree = Snapshot();
-    for (const auto &entry : tree)
-        watch->Add(box + entry.first);
+    std::set<std::string> changed;
+    bool whole = false;
+    for (const int number : where) {
+        whole = whole || number == fuzz::ChangeWatch::kUnknown;
+        if (number == boxWatch)
+            changed.insert("");
+        for (const auto &[name, entry] : tree)
+            if (entry.watch == number)
+                changed.insert(name);
+    }
+    for (const std::string &name : changed) {
+        if (whole)
+            break;
+        const auto entry = tree.find(name);
+        if (name.empty() || (entry != tree.end() && entry->second.directory))
+            whole = !Relist(name, tree);
+        else if (entry != tree.end())
+            whole = !Reread(name, tree);
+    }
+    if (whole)
+        tree = Snapshot();
+    for (auto &[name, entry] : tree)
+        if (entry.watch == fuzz::ChangeWatch::kUnknown)
+            entry.watch = watch->Add(box + name);
 }
 
 bool IsSeparator(char c)
