@@ -1,8 +1,8 @@
 // The file-system exports on any paths, each input in a directory that holds
-// a file f (its content from the input), a directory d and a file d/g, built
-// again after any input that changed it. After each call that the kernel saw
-// change anything there, the whole directory is compared with what it held
-// before: a 1 from UtlDirectoryCreate means every component of the
+// a file f (its content from the input), a directory d and a file d/g, put
+// back after any input that changed it (built anew where that cannot be
+// done). After each call that the kernel saw change anything there, the
+// whole directory is compared with what it held before: a 1 from UtlDirectoryCreate means every component of the
 // path is a directory; nothing appears that the path does not name, nothing
 // goes away, no file changes but a copy's destination; a copy that gives 1
 // gives the source's content, one that gives 0 leaves the destination as it
@@ -49,8 +49,8 @@ fuzz::ChangeWatch *watch;
 struct Entry {
     bool directory;
     std::string content;
-    // Which file it is, for the reset only: the properties compare kind and
-    // content.
+    // Which file it is and the watch on it, for the refresh and the reset:
+    // the properties compare kind and content.
     ino_t inode;
     mode_t mode;
     int watch = fuzz::ChangeWatch::kUnknown;
@@ -323,16 +323,18 @@ bool Reread(const std::string &relative, Tree &tree)
     return true;
 }
 
-// The tree after a call: unchanged unless the kernel saw a change, then each
+// The tree after a call, and whether it may differ from the one before (then
+// kept in before): unchanged unless the kernel saw a change, then each
 // watched entry that saw one read again (parents first, so an entry already
 // gone with its directory is passed over), and every entry that appeared
 // watched from then on. Where the watch cannot say where, the whole tree.
-void Refresh(Tree &tree)
+bool Refresh(Tree &tree, Tree &before)
 {
     std::vector<int> where;
     if (!watch->Changed(&where))
-        return;
+        return false;
     intact = false;
+    before = tree;
     std::set<std::string> changed;
     bool whole = false;
     for (const int number : where) {
@@ -357,6 +359,7 @@ void Refresh(Tree &tree)
     for (auto &[name, entry] : tree)
         if (entry.watch == fuzz::ChangeWatch::kUnknown)
             entry.watch = watch->Add(box + name);
+    return true;
 }
 
 bool IsSeparator(char c)
@@ -484,7 +487,6 @@ void CreateDirectories(const std::string &path, Tree &tree)
     if (!Confined(path, given))
         return;
     Prefixes(path, names);
-    const Tree before = tree;
     fuzz::Buffer buffer(given), check(given);
     const int created = UtlDirectoryCreate(buffer.data());
     const bool valid = UtlDirNameValid(check.data()) == 1;
@@ -501,8 +503,9 @@ void CreateDirectories(const std::string &path, Tree &tree)
     // only be prefixes of the path.
     if (!valid || NamesNothingHere(given))
         names.clear();
-    Refresh(tree);
-    RequireOnlyChanges(before, tree, names, "", path);
+    Tree before;
+    if (Refresh(tree, before))
+        RequireOnlyChanges(before, tree, names, "", path);
 }
 
 void TestDirectory(const std::string &path, Tree &tree)
@@ -510,15 +513,15 @@ void TestDirectory(const std::string &path, Tree &tree)
     std::string given;
     if (!Confined(path, given))
         return;
-    const Tree before = tree;
     fuzz::Buffer buffer(given);
     const int exists = UtlDirectoryExists(buffer.data());
     struct stat status;
     const bool directory = !NamesNothingHere(given) && stat(PosixForm(given).c_str(), &status) == 0 &&
                            S_ISDIR(status.st_mode);
     fuzz::Require(exists == (directory ? 1 : 0), "the directory test is the system's", path);
-    Refresh(tree);
-    RequireOnlyChanges(before, tree, {}, "", path);
+    Tree before;
+    if (Refresh(tree, before))
+        RequireOnlyChanges(before, tree, {}, "", path);
 }
 
 void TestDrive(const std::string &path, Tree &tree)
@@ -526,7 +529,6 @@ void TestDrive(const std::string &path, Tree &tree)
     std::string given;
     if (!Confined(path, given))
         return;
-    const Tree before = tree;
     fuzz::Buffer buffer(given);
     const int exists = UtlDriveExists(buffer.data());
     if (given.size() >= 2 && given[1] == ':')
@@ -535,8 +537,9 @@ void TestDrive(const std::string &path, Tree &tree)
     else
         fuzz::Require(exists == (TakenForUncForm(given) ? 0 : 1),
                       "no share is there; a path without a drive names none to test", path);
-    Refresh(tree);
-    RequireOnlyChanges(before, tree, {}, "", path);
+    Tree before;
+    if (Refresh(tree, before))
+        RequireOnlyChanges(before, tree, {}, "", path);
 }
 
 void Copy(const std::string &from, const std::string &to, Tree &tree)
@@ -546,22 +549,20 @@ void Copy(const std::string &from, const std::string &to, Tree &tree)
     if (!Confined(from, givenFrom) || !Confined(to, givenTo))
         return;
     const std::string destination = Prefixes(to, names) && !names.empty() ? names.back() : "";
-    const Tree before = tree;
     const std::string content = ReadAll(PosixForm(givenFrom));
     fuzz::Buffer source(givenFrom), target(givenTo);
     const int copied = UtlFileCopy(source.data(), target.data());
     const std::string input = from + " -> " + to;
     fuzz::Require(copied == 0 || copied == 1, "the result is a truth value", input);
-    Refresh(tree);
-    const Tree &after = tree;
+    Tree before;
+    const bool changed = Refresh(tree, before);
     if (copied == 1) {
-        const auto made = after.find(destination);
-        fuzz::Require(made != after.end() && !made->second.directory && made->second.content == content,
+        const auto made = tree.find(destination);
+        fuzz::Require(made != tree.end() && !made->second.directory && made->second.content == content,
                       "a copy that gives 1 gives the source's content", input);
-        RequireOnlyChanges(before, after, {}, destination, input);
-    } else {
-        RequireOnlyChanges(before, after, {}, "", input);
     }
+    if (changed)
+        RequireOnlyChanges(before, tree, {}, copied == 1 ? destination : "", input);
 }
 
 void Checksum(const std::string &path, bool binary, Tree &tree)
@@ -569,7 +570,6 @@ void Checksum(const std::string &path, bool binary, Tree &tree)
     std::string given;
     if (!Confined(path, given))
         return;
-    const Tree before = tree;
     unsigned short crc = 0x5EED;
     fuzz::Buffer buffer(given);
     const int read = UtlFileCRC(buffer.data(), &crc);
@@ -585,8 +585,9 @@ void Checksum(const std::string &path, bool binary, Tree &tree)
     } else {
         fuzz::Require(crc == 0x5EED, "a file that does not open leaves the checksum alone", path);
     }
-    Refresh(tree);
-    RequireOnlyChanges(before, tree, {}, "", path);
+    Tree before;
+    if (Refresh(tree, before))
+        RequireOnlyChanges(before, tree, {}, "", path);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 # inputs or SECONDS have passed, whichever comes first (no RUNS: SECONDS
 # alone), and prints one line per program: name, executions, the edges it
 # covered of the program's instrumented edges, its features, result.
-# The file-system program makes and removes a directory tree per input; a
-# memory file system (/dev/shm) spares it the disk's journal, unless TMPDIR
-# says where to work.
+# The file-system program mounts a tmpfs of its own where it may (as root);
+# elsewhere it works in /dev/shm, which spares it the disk's journal, unless
+# TMPDIR says where to work.
 # Usage: run.sh BUILD_DIR SECONDS JOBS [RUNS]
 set -u
 build=$1
