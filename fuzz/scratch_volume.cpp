@@ -23,12 +23,14 @@ int RemoveOne(const char *path, const struct stat *, int, FTW *)
 
 // In a mount namespace of its own the tmpfs is seen by no other program and
 // goes away with the process however it ends; it shares no inode or space
-// limit, and no directory, with what others keep in /dev/shm. Root only: a
-// user namespace would make the program root in it, and root's rights would
+// limit, and no directory, with what others keep in /dev/shm. The namespace
+// still takes every unmount from the system's (a slave, not private), so it
+// keeps no other program's volume alive while it runs. Root only: a user
+// namespace would make the program root in it, and root's rights would
 // change what the copy may replace.
 bool MountTmpfs(const std::string &at)
 {
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) == 0 &&
            mount("morvex-fuzz", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOATIME, "size=64m,mode=0700") == 0;
 }
 
