@@ -99,10 +99,11 @@ void WriteAll(const std::string &path, const std::string &content)
                   "the fixture can be written", path);
 }
 
-// Relative to an open directory, entries read in blocks of its own: a walk
-// after each changing call stays a few system calls an entry and no heap
-// block of the directory stream's size.
-void Walk(int directory, const std::string &relative, Tree &tree)
+// Calls visit(name) for each entry of an open directory but "." and "..",
+// read in blocks of its own (no heap block of a directory stream's size);
+// false where the directory could not be read to its end.
+template <typename Visit>
+bool ForEachEntry(int directory, Visit visit)
 {
     alignas(dirent64) char entries[4096];
     ssize_t size;
@@ -110,25 +111,39 @@ void Walk(int directory, const std::string &relative, Tree &tree)
         for (ssize_t at = 0; at < size;) {
             const dirent64 *entry = reinterpret_cast<const dirent64 *>(entries + at);
             at += entry->d_reclen;
-            const char *name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                continue;
-            const std::string path = relative + "/" + name;
-            struct stat status;
-            if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            if (S_ISDIR(status.st_mode)) {
-                tree[path] = Entry{true, std::string(), status.st_ino, status.st_mode};
-                const int below = openat(directory, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-                if (below >= 0) {
-                    Walk(below, path, tree);
-                    close(below);
-                }
-            } else {
-                tree[path] = Entry{false, ReadAll(directory, name), status.st_ino, status.st_mode};
-            }
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                visit(entry->d_name);
         }
     }
+    return size == 0;
+}
+
+void Walk(int directory, const std::string &relative, Tree &tree);
+
+// Puts an entry of an open directory in the tree, a directory with all it
+// holds.
+void Take(int directory, const char *name, const std::string &path, const struct stat &status, int watched,
+          Tree &tree)
+{
+    if (S_ISDIR(status.st_mode)) {
+        tree[path] = Entry{true, std::string(), status.st_ino, status.st_mode, watched};
+        const int below = openat(directory, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (below >= 0) {
+            Walk(below, path, tree);
+            close(below);
+        }
+    } else {
+        tree[path] = Entry{false, ReadAll(directory, name), status.st_ino, status.st_mode, watched};
+    }
+}
+
+void Walk(int directory, const std::string &relative, Tree &tree)
+{
+    ForEachEntry(directory, [&](const char *name) {
+        struct stat status;
+        if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+            Take(directory, name, relative + "/" + name, status, fuzz::ChangeWatch::kUnknown, tree);
+    });
 }
 
 Tree Snapshot()
@@ -149,12 +164,7 @@ int OpenDescriptors()
     const int directory = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     fuzz::Require(directory >= 0, "/proc/self/fd can be read", "");
     int count = 0;
-    alignas(dirent64) char entries[4096];
-    ssize_t size;
-    while ((size = getdents64(directory, entries, sizeof entries)) > 0)
-        for (ssize_t at = 0; at < size; at += reinterpret_cast<const dirent64 *>(entries + at)->d_reclen)
-            ++count;
-    fuzz::Require(size == 0, "/proc/self/fd can be read", "");
+    fuzz::Require(ForEachEntry(directory, [&](const char *) { ++count; }), "/proc/self/fd can be read", "");
     close(directory);
     return count;
 }
@@ -265,42 +275,27 @@ bool Relist(const std::string &relative, Tree &tree)
     if (directory < 0)
         return false;
     std::vector<std::string> seen;
-    alignas(dirent64) char entries[4096];
-    ssize_t size;
-    while ((size = getdents64(directory, entries, sizeof entries)) > 0) {
-        for (ssize_t at = 0; at < size;) {
-            const dirent64 *entry = reinterpret_cast<const dirent64 *>(entries + at);
-            at += entry->d_reclen;
-            const char *name = entry->d_name;
-            struct stat status;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 ||
-                fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            const std::string path = relative + "/" + name;
-            seen.push_back(path);
-            const auto was = tree.find(path);
-            const bool same = was != tree.end() && was->second.inode == status.st_ino &&
-                              was->second.directory == S_ISDIR(status.st_mode);
-            const int watched = same ? was->second.watch : fuzz::ChangeWatch::kUnknown;
-            if (S_ISDIR(status.st_mode)) {
-                if (!same) {
-                    EraseBelow(path, tree);
-                    const int below = openat(directory, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-                    if (below >= 0) {
-                        Walk(below, path, tree);
-                        close(below);
-                    }
-                }
-                tree[path] = Entry{true, std::string(), status.st_ino, status.st_mode, watched};
-            } else {
-                EraseBelow(path, tree);
-                tree[path] = Entry{false, ReadAll(directory, name), status.st_ino, status.st_mode, watched};
-            }
+    const bool read = ForEachEntry(directory, [&](const char *name) {
+        struct stat status;
+        if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        const std::string path = relative + "/" + name;
+        seen.push_back(path);
+        const auto was = tree.find(path);
+        const bool same = was != tree.end() && was->second.inode == status.st_ino &&
+                          was->second.directory == S_ISDIR(status.st_mode);
+        if (same && was->second.directory) {
+            was->second.mode = status.st_mode;
+            return;
         }
-    }
+        const int watched = same ? was->second.watch : fuzz::ChangeWatch::kUnknown;
+        EraseBelow(path, tree);
+        Take(directory, name, path, status, watched, tree);
+    });
     close(directory);
     const std::string prefix = relative + "/";
-    for (auto entry = tree.lower_bound(prefix); entry != tree.end() && entry->first.compare(0, prefix.size(), prefix) == 0;) {
+    for (auto entry = tree.lower_bound(prefix);
+         entry != tree.end() && entry->first.compare(0, prefix.size(), prefix) == 0;) {
         const bool child = entry->first.find('/', prefix.size()) == std::string::npos;
         if (child && std::find(seen.begin(), seen.end(), entry->first) == seen.end()) {
             EraseBelow(entry->first, tree);
@@ -309,7 +304,7 @@ bool Relist(const std::string &relative, Tree &tree)
             ++entry;
         }
     }
-    return size == 0;
+    return read;
 }
 
 bool Reread(const std::string &relative, Tree &tree)
