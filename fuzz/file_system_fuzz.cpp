@@ -121,19 +121,18 @@ bool ForEachEntry(int directory, Visit visit)
 void Walk(int directory, const std::string &relative, Tree &tree);
 
 // Puts an entry of an open directory in the tree, a directory with all it
-// holds.
-void Take(int directory, const char *name, const std::string &path, const struct stat &status, int watched,
-          Tree &tree)
+// holds, each still to be watched.
+void Take(int directory, const char *name, const std::string &path, const struct stat &status, Tree &tree)
 {
     if (S_ISDIR(status.st_mode)) {
-        tree[path] = Entry{true, std::string(), status.st_ino, status.st_mode, watched};
+        tree[path] = Entry{true, std::string(), status.st_ino, status.st_mode};
         const int below = openat(directory, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
         if (below >= 0) {
             Walk(below, path, tree);
             close(below);
         }
     } else {
-        tree[path] = Entry{false, ReadAll(directory, name), status.st_ino, status.st_mode, watched};
+        tree[path] = Entry{false, ReadAll(directory, name), status.st_ino, status.st_mode};
     }
 }
 
@@ -142,7 +141,7 @@ void Walk(int directory, const std::string &relative, Tree &tree)
     ForEachEntry(directory, [&](const char *name) {
         struct stat status;
         if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) == 0)
-            Take(directory, name, relative + "/" + name, status, fuzz::ChangeWatch::kUnknown, tree);
+            Take(directory, name, relative + "/" + name, status, tree);
     });
 }
 
@@ -268,7 +267,7 @@ void EraseBelow(const std::string &directory, Tree &tree)
 
 // Reads one directory of the tree again: its entries as they are now, a new
 // directory among them walked whole (it was made before it could be
-// watched), a directory it held before left to its own watch.
+// watched), an entry it held before (the same file) left to its own watch.
 bool Relist(const std::string &relative, Tree &tree)
 {
     const int directory = open((box + relative).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
@@ -284,13 +283,12 @@ bool Relist(const std::string &relative, Tree &tree)
         const auto was = tree.find(path);
         const bool same = was != tree.end() && was->second.inode == status.st_ino &&
                           was->second.directory == S_ISDIR(status.st_mode);
-        if (same && was->second.directory) {
+        if (same) {
             was->second.mode = status.st_mode;
             return;
         }
-        const int watched = same ? was->second.watch : fuzz::ChangeWatch::kUnknown;
         EraseBelow(path, tree);
-        Take(directory, name, path, status, watched, tree);
+        Take(directory, name, path, status, tree);
     });
     close(directory);
     const std::string prefix = relative + "/";
