@@ -97,6 +97,25 @@ std::vector<Route> UsableRoutes()
     return routes;
 }
 
+// The choice for every width the detector can report, whatever this machine
+// allows: a route wider than the processor's dies there of an illegal
+// instruction, a narrower one than it could run only costs speed.
+TEST(Crc16Fast, ChoosesTheWidestRouteTheWidthAllows)
+{
+    for (const int width : {0, 128, 256, 512}) {
+        const Crc16Routine chosen = Crc16RoutineFor(width);
+        int chosenWidth = chosen == Crc16UpdateSlicing ? 0 : -1;
+        int widestAllowed = 0;
+        for (const Crc16FoldRoute &route : Crc16FoldRoutes()) {
+            if (route.update == chosen)
+                chosenWidth = route.width;
+            if (route.width <= width && route.width > widestAllowed)
+                widestAllowed = route.width;
+        }
+        EXPECT_EQ(chosenWidth, widestAllowed) << "for folding width " << width;
+    }
+}
+
 TEST(Crc16Fast, EveryLengthAtEveryAlignmentMatchesTheReference)
 {
     constexpr unsigned int kMaxLength = 4096, kAlignments = 64;

@@ -8,16 +8,15 @@ namespace {
 // Chosen on first use. Threads that race here all choose the same routine.
 constinit std::atomic<Crc16Routine> chosen{nullptr};
 
-Crc16Routine Choose()
+}  // namespace
+
+Crc16Routine Crc16RoutineFor(int width)
 {
-    const int width = Crc16FoldChosenWidth();
     for (const Crc16FoldRoute &route : Crc16FoldRoutes())
         if (route.width <= width)
             return route.update;
     return Crc16UpdateSlicing;
 }
-
-}  // namespace
 
 int Crc16FoldWidth()
 {
@@ -33,7 +32,7 @@ std::uint16_t Crc16UpdateFast(std::uint16_t crc, const void *bytes, std::int32_t
 {
     Crc16Routine routine = chosen.load(std::memory_order_relaxed);
     if (routine == nullptr) {
-        routine = Choose();
+        routine = Crc16RoutineFor(Crc16FoldChosenWidth());
         chosen.store(routine, std::memory_order_relaxed);
     }
     return routine(crc, bytes, count);

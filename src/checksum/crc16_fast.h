@@ -31,6 +31,10 @@ int Crc16FoldWidth(const platform::VectorFeatures &usable);
 // processor that runs the widest slower than the one below it.
 int Crc16FoldChosenWidth(const platform::VectorFeatures &usable);
 
+// The routine for a folding width that the processor allows: the widest
+// route that needs no more, else the tables.
+Crc16Routine Crc16RoutineFor(int width);
+
 // Both for this process, asking the processor and the system afresh on
 // every call.
 int Crc16FoldWidth();

@@ -5,6 +5,7 @@
 
 
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,12 @@ TEST(LocaleMemo, RecallsEachNameAsRecordedUntilTheTableIsFull)
     RecordDecimalSeparator(tooLong.c_str(), ',');
     EXPECT_EQ(RecalledDecimalSeparator(longest.c_str()), ',');
     EXPECT_FALSE(RecalledDecimalSeparator(tooLong.c_str()).has_value());
+    // Kept without its end, the too long name would run on into what follows
+    // it: a longer name that starts with it, or its own separator 0.
+    EXPECT_FALSE(RecalledDecimalSeparator((tooLong + ",").c_str()).has_value());
+    const std::string tooLongToo(64, 'z');
+    RecordDecimalSeparator(tooLongToo.c_str(), '\0');
+    EXPECT_FALSE(RecalledDecimalSeparator(tooLongToo.c_str()).has_value());
 
     // Past the table's end a name is simply not kept; the ones before stay.
     std::vector<std::string> names;
@@ -127,6 +134,56 @@ TEST(LocaleEnvironment, EachCallSeesTheEnvironmentAsItIsThen)
         EXPECT_EQ(SeparatorInForce(), c.expected)
             << "LC_ALL=" << (c.all ? c.all : "(unset)") << " LC_NUMERIC="
             << (c.numeric ? c.numeric : "(unset)") << " LANG=" << (c.lang ? c.lang : "(unset)");
+    }
+}
+
+// The environment as a table in a given order, for the variables whose names
+// start with another's and for those set twice: the first entry of each
+// name is the one in force, as getenv finds it.
+TEST(LocaleEnvironment, EachVariableIsFoundByItsWholeName)
+{
+    const char *locpath = std::getenv("LOCPATH");
+    ASSERT_NE(locpath, nullptr) << "run with LOCPATH naming the comma locale";
+    const std::string locpathEntry = std::string("LOCPATH=") + locpath;
+    const struct {
+        std::vector<const char *> entries;
+        char expected;
+    } cases[] = {
+        {{"LANGUAGE=de_DE:de", "LANG=de_DE.UTF-8"}, ','},
+        {{"LANGUAGE=C", "LANG=de_DE.UTF-8"}, ','},
+        {{"LANGUAGE=de_DE.UTF-8", "LANG=C"}, '.'},
+        {{"LANGUAGE=de_DE.UTF-8"}, '.'},
+        {{"LAN=de_DE.UTF-8", "LANG=C"}, '.'},
+        {{"LC_ALLX=C", "LC_ALL=de_DE.UTF-8", "LANG=C"}, ','},
+        {{"LC_ALL_X=de_DE.UTF-8", "LANG=C"}, '.'},
+        {{"LC_AL=de_DE.UTF-8", "LANG=C"}, '.'},
+        {{"LC_NUMERIC_X=C", "LC_NUMERIC=de_DE.UTF-8", "LANG=C"}, ','},
+        {{"LC_NUMERICX=de_DE.UTF-8", "LANG=C"}, '.'},
+        {{"LC_NUMERI=de_DE.UTF-8", "LANG=C"}, '.'},
+        {{"LC_NUMERIC_X=de_DE.UTF-8", "LC_ALLX=de_DE.UTF-8", "LANGX=de_DE.UTF-8"}, '.'},
+        {{"XLANG=de_DE.UTF-8", "LANG=C"}, '.'},
+        {{"LANG=de_DE.UTF-8", "LANG=C"}, ','},
+        {{"LC_NUMERIC=de_DE.UTF-8", "LC_NUMERIC=C"}, ','},
+        {{"LC_ALL=de_DE.UTF-8", "LC_ALL=C"}, ','},
+        {{"LC_ALL=", "LC_ALL=C", "LANG=de_DE.UTF-8"}, ','},  // the first LC_ALL is empty: unset
+        {{"LC_NUMERIC=", "LC_NUMERIC=C", "LANG=de_DE.UTF-8"}, ','},
+        {{"LANG=", "LANG=de_DE.UTF-8"}, '.'},
+        {{"L", "LC", "LANG=de_DE.UTF-8"}, ','},  // entries shorter than any name
+    };
+    char **const saved = environ;
+    for (const auto &c : cases) {
+        std::vector<char *> table;
+        std::string shown;
+        for (const char *entry : c.entries) {
+            table.push_back(const_cast<char *>(entry));
+            shown += std::string(entry) + " ";
+        }
+        table.push_back(const_cast<char *>(locpathEntry.c_str()));
+        table.push_back(nullptr);
+        environ = table.data();
+        const char separator = SeparatorInForce();
+        environ = saved;
+        EXPECT_EQ(separator, c.expected) << shown;
     }
 }
 

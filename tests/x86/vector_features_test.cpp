@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include "checksum/crc16_fast.h"
 #include "platform/os.h"
 #include "platform/os_posix_text.h"
+#include "platform/x86/processor.h"
 #include "strings/byte_span_routes.h"
 
 namespace {
@@ -83,6 +85,80 @@ TEST(VectorFeatures, TheDetectorReportsWhatTheProcessorAndSystemAllow)
               expected.vbmi2 ? 64 : expected.avx2 ? 32 : expected.sse2 ? 16 : 0)
         << "the text-mode tests run up to this width";
 #endif
+}
+
+// What the system enables decides, for every processor, not only this one:
+// a register file that a system leaves out of its saved state is lost on a
+// task switch, so the routes that use it must not run there.
+TEST(VectorFeatures, RegistersCountOnlyWithAllOfTheirSavedState)
+{
+    struct Case {
+        bool avx, osxsave;
+        std::uint64_t enabled;
+        bool read, ymm, zmm;
+    } cases[] = {
+        {true, true, 0x3, true, false, false},    // the system leaves AVX out
+        {true, true, 0x7, true, true, false},
+        {true, true, 0x1F, true, true, false},    // with the bound registers, no ZMM
+        {true, true, 0x27, true, true, false},    // the opmask registers alone
+        {true, true, 0x67, true, true, false},    // without ZMM16-31
+        {true, true, 0xC7, true, true, false},    // without the opmask registers
+        {true, true, 0xA7, true, true, false},    // without the upper halves of ZMM0-15
+        {true, true, 0xE7, true, true, true},
+        {true, true, 0x2E7, true, true, true},    // with the protection keys
+        {false, true, 0xE7, false, false, false},  // no AVX: nothing beyond SSE to save
+        {true, false, 0xE7, false, false, false},  // no osxsave: the read would fault
+    };
+    for (const Case &c : cases) {
+        platform::x86::Instructions has{};
+        has.avx = c.avx;
+        has.osxsave = c.osxsave;
+        int reads = 0;
+        const platform::x86::SavedRegisters saved = platform::x86::SavedRegistersOf(has, [&] {
+            ++reads;
+            return c.enabled;
+        });
+        const std::string shown = "avx " + std::to_string(c.avx) + " osxsave " +
+                                  std::to_string(c.osxsave) + " enabled " + std::to_string(c.enabled);
+        EXPECT_EQ(reads, c.read ? 1 : 0) << shown;
+        EXPECT_EQ(saved.ymm, c.ymm) << shown;
+        EXPECT_EQ(saved.zmm, c.zmm) << shown;
+    }
+}
+
+// The processors whose clock 512-bit work lowers, by maker and signature,
+// each listed model with a stepping, and their neighbours that run it at
+// full clock.
+TEST(VectorFeatures, KnowsTheProcessorsThat512BitWorkSlowsDown)
+{
+    const struct {
+        const char *vendor;
+        unsigned int signature;
+        bool lowers;
+    } cases[] = {
+        {"GenuineIntel", 0x50654, true},   // Skylake-X
+        {"GenuineIntel", 0x50657, true},   // Cascade Lake
+        {"GenuineIntel", 0x606A6, true},   // Ice Lake server
+        {"GenuineIntel", 0x606C1, true},   // Ice Lake, its smaller server
+        {"GenuineIntel", 0x706D1, true},   // Ice Lake desktop
+        {"GenuineIntel", 0x706E5, true},   // Ice Lake mobile
+        {"GenuineIntel", 0x906D0, true},   // Ice Lake for inference
+        {"GenuineIntel", 0x806C1, true},   // Tiger Lake
+        {"GenuineIntel", 0x806D1, true},   // Tiger Lake, its larger form
+        {"GenuineIntel", 0xA0671, false},  // Rocket Lake
+        {"GenuineIntel", 0x806F8, false},  // Sapphire Rapids
+        {"GenuineIntel", 0x906EA, false},  // Coffee Lake, model 0x9E
+        {"GenuineIntel", 0x50663, false},  // Broadwell, model 0x56
+        {"GenuineIntel", 0x50F54, false},  // the model bits of Skylake-X in family 15
+        {"GenuineIntel", 0x50754, false},  // and in family 7
+        {"AuthenticAMD", 0xA10F11, false},  // Zen 4
+        {"AuthenticAMD", 0x50654, false},  // Skylake-X's signature from another maker
+        {"GenuineIotel", 0x50654, false},
+        {"", 0x50654, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::x86::LowersClockForZmm(c.vendor, c.signature), c.lowers)
+            << c.vendor << " " << std::hex << c.signature;
 }
 
 }  // namespace

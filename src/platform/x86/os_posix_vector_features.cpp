@@ -8,14 +8,7 @@ namespace platform {
 VectorFeatures UsableVectorFeatures()
 {
     const x86::Instructions has = x86::ProcessorInstructions();
-    x86::SavedRegisters saved{};
-    if (has.avx && has.osxsave) {
-        const std::uint64_t enabled = x86::EnabledStateComponents();
-        const std::uint64_t ymmState = x86::kSseState | x86::kAvxState;
-        saved.ymm = (enabled & ymmState) == ymmState;
-        saved.zmm = (enabled & x86::kAvx512State) == x86::kAvx512State;
-    }
-    return x86::FeaturesOf(has, saved);
+    return x86::FeaturesOf(has, x86::SavedRegistersOf(has, x86::EnabledStateComponents));
 }
 
 }  // namespace platform

@@ -30,10 +30,7 @@ VectorFeatures UsableVectorFeatures()
     if (!xmmSaved)
         return VectorFeatures{};
     const x86::Instructions has = x86::ProcessorInstructions();
-    const bool extended = has.avx && has.osxsave;
-    return x86::FeaturesOf(
-        has, {.ymm = extended && (enabled & XSTATE_MASK_AVX) != 0,
-              .zmm = extended && (enabled & XSTATE_MASK_AVX512) == XSTATE_MASK_AVX512});
+    return x86::FeaturesOf(has, x86::SavedRegistersOf(has, [enabled] { return enabled; }));
 }
 
 }  // namespace platform

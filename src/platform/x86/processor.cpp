@@ -3,6 +3,8 @@
 #include <cpuid.h>
 #include <immintrin.h>
 
+#include <string>
+
 namespace platform::x86 {
 
 namespace {
@@ -15,27 +17,33 @@ namespace {
 // among them: on those the 512-bit routines run at full clock.
 constexpr unsigned int kZmmLowersClock[] = {0x55, 0x6A, 0x6C, 0x7D, 0x7E, 0x9D, 0x8C, 0x8D};
 
-bool IsIntel()
+// cpuid's name of the processor's maker ("GenuineIntel"); none where the
+// processor does not answer.
+std::string Vendor()
 {
     unsigned int eax, ebx, ecx, edx;
-    // "GenuineIntel" in ebx, edx, ecx.
-    return __get_cpuid(0, &eax, &ebx, &ecx, &edx) && ebx == 0x756E6547 && edx == 0x49656E69 &&
-           ecx == 0x6C65746E;
+    if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx))
+        return {};
+    std::string vendor;
+    for (const unsigned int part : {ebx, edx, ecx})
+        for (int shift = 0; shift < 32; shift += 8)
+            vendor.push_back(static_cast<char>(part >> shift));
+    return vendor;
 }
 
-bool LowersClockForZmm(unsigned int signature)
+}  // namespace
+
+bool LowersClockForZmm(std::string_view vendor, unsigned int signature)
 {
     const unsigned int family = signature >> 8 & 0xF;
     const unsigned int model = (signature >> 4 & 0xF) | (signature >> 12 & 0xF0);
-    if (family != 6 || !IsIntel())
+    if (family != 6 || vendor != "GenuineIntel")
         return false;
     for (unsigned int listed : kZmmLowersClock)
         if (model == listed)
             return true;
     return false;
 }
-
-}  // namespace
 
 Instructions ProcessorInstructions()
 {
@@ -48,7 +56,7 @@ Instructions ProcessorInstructions()
     found.avx = (ecx & bit_AVX) != 0;
     found.popcnt = (ecx & bit_POPCNT) != 0;
     found.osxsave = (ecx & bit_OSXSAVE) != 0;
-    found.zmmLowersClock = LowersClockForZmm(eax);
+    found.zmmLowersClock = LowersClockForZmm(Vendor(), eax);
     if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) {
         found.avx2 = (ebx & bit_AVX2) != 0;
         found.vpclmulqdq = (ecx & bit_VPCLMULQDQ) != 0;
