@@ -126,6 +126,60 @@ TEST(VectorFeatures, RegistersCountOnlyWithAllOfTheirSavedState)
     }
 }
 
+// Each feature needs every instruction it is made of and the registers it
+// uses saved: a processor or system without one of them, one at a time.
+TEST(VectorFeatures, EachFeatureNeedsAllItsParts)
+{
+    using platform::x86::Instructions;
+    using Saved = platform::x86::SavedRegisters;
+    using Lacks = void (*)(Instructions &, Saved &);
+    const struct {
+        const char *lacking;
+        Lacks lacks;
+        // sse2, pclmul, avx2, vpclmul256, pmull, vpclmul512, vbmi2, zmmLowersClock
+        platform::VectorFeatures expected;
+    } cases[] = {
+        {"nothing", [](Instructions &, Saved &) {}, {true, true, true, true, false, true, true, true}},
+        {"sse2", [](Instructions &h, Saved &) { h.sse2 = false; },
+         {false, true, true, true, false, true, true, true}},
+        {"pclmul", [](Instructions &h, Saved &) { h.pclmul = false; },
+         {true, false, true, true, false, true, true, true}},
+        {"avx2", [](Instructions &h, Saved &) { h.avx2 = false; },
+         {true, true, false, true, false, true, true, true}},
+        {"popcnt", [](Instructions &h, Saved &) { h.popcnt = false; },
+         {true, true, false, true, false, true, false, true}},
+        {"vpclmulqdq", [](Instructions &h, Saved &) { h.vpclmulqdq = false; },
+         {true, true, true, false, false, false, true, true}},
+        {"avx512f", [](Instructions &h, Saved &) { h.avx512f = false; },
+         {true, true, true, true, false, false, false, true}},
+        {"avx512bw", [](Instructions &h, Saved &) { h.avx512bw = false; },
+         {true, true, true, true, false, true, false, true}},
+        {"avx512vbmi2", [](Instructions &h, Saved &) { h.avx512vbmi2 = false; },
+         {true, true, true, true, false, true, false, true}},
+        {"zmmLowersClock", [](Instructions &h, Saved &) { h.zmmLowersClock = false; },
+         {true, true, true, true, false, true, true, false}},
+        {"the saved 256-bit registers", [](Instructions &, Saved &s) { s.ymm = false; },
+         {true, true, false, false, false, false, false, true}},
+        {"the saved 512-bit registers", [](Instructions &, Saved &s) { s.zmm = false; },
+         {true, true, true, true, false, false, false, true}},
+    };
+    for (const auto &c : cases) {
+        Instructions has{true, true, true, true, true, true, true, true, true, true, true};
+        Saved saved{true, true};
+        c.lacks(has, saved);
+        const platform::VectorFeatures got = platform::x86::FeaturesOf(has, saved);
+        const platform::VectorFeatures &want = c.expected;
+        EXPECT_EQ(got.sse2, want.sse2) << "lacking " << c.lacking;
+        EXPECT_EQ(got.pclmul, want.pclmul) << "lacking " << c.lacking;
+        EXPECT_EQ(got.avx2, want.avx2) << "lacking " << c.lacking;
+        EXPECT_EQ(got.vpclmul256, want.vpclmul256) << "lacking " << c.lacking;
+        EXPECT_EQ(got.pmull, want.pmull) << "lacking " << c.lacking;
+        EXPECT_EQ(got.vpclmul512, want.vpclmul512) << "lacking " << c.lacking;
+        EXPECT_EQ(got.vbmi2, want.vbmi2) << "lacking " << c.lacking;
+        EXPECT_EQ(got.zmmLowersClock, want.zmmLowersClock) << "lacking " << c.lacking;
+    }
+}
+
 // The processors whose clock 512-bit work lowers, by maker and signature,
 // each listed model with a stepping, and their neighbours that run it at
 // full clock.

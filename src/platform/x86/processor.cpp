@@ -3,7 +3,9 @@
 #include <cpuid.h>
 #include <immintrin.h>
 
-#include <string>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 
 namespace platform::x86 {
 
@@ -17,17 +19,18 @@ namespace {
 // among them: on those the 512-bit routines run at full clock.
 constexpr unsigned int kZmmLowersClock[] = {0x55, 0x6A, 0x6C, 0x7D, 0x7E, 0x9D, 0x8C, 0x8D};
 
-// cpuid's name of the processor's maker ("GenuineIntel"); none where the
-// processor does not answer.
-std::string Vendor()
+// cpuid's name of the processor's maker ("GenuineIntel"), in its 12 bytes;
+// all 0 where the processor does not answer.
+std::array<char, 12> Vendor()
 {
+    std::array<char, 12> vendor{};
     unsigned int eax, ebx, ecx, edx;
     if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx))
-        return {};
-    std::string vendor;
+        return vendor;
+    std::size_t at = 0;
     for (const unsigned int part : {ebx, edx, ecx})
         for (int shift = 0; shift < 32; shift += 8)
-            vendor.push_back(static_cast<char>(part >> shift));
+            vendor[at++] = static_cast<char>(part >> shift);
     return vendor;
 }
 
@@ -56,7 +59,8 @@ Instructions ProcessorInstructions()
     found.avx = (ecx & bit_AVX) != 0;
     found.popcnt = (ecx & bit_POPCNT) != 0;
     found.osxsave = (ecx & bit_OSXSAVE) != 0;
-    found.zmmLowersClock = LowersClockForZmm(Vendor(), eax);
+    const std::array<char, 12> vendor = Vendor();
+    found.zmmLowersClock = LowersClockForZmm({vendor.data(), vendor.size()}, eax);
     if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) {
         found.avx2 = (ebx & bit_AVX2) != 0;
         found.vpclmulqdq = (ecx & bit_VPCLMULQDQ) != 0;
