@@ -29,8 +29,11 @@ TEST(LocaleMemo, RecallsEachNameAsRecordedUntilTheTableIsFull)
 {
     EXPECT_FALSE(RecalledDecimalSeparator("memo-a").has_value());
     RecordDecimalSeparator("memo-a", ',');
+    // A second record of a name changes nothing and takes no place: more of
+    // them than the table holds leave room for the next name.
+    for (int i = 0; i < 20; ++i)
+        RecordDecimalSeparator("memo-a", '.');
     RecordDecimalSeparator("memo-b", '\0');
-    RecordDecimalSeparator("memo-a", '.');  // a second record of a name changes nothing
     EXPECT_EQ(RecalledDecimalSeparator("memo-a"), ',');
     EXPECT_EQ(RecalledDecimalSeparator("memo-b"), '\0');
     EXPECT_FALSE(RecalledDecimalSeparator("memo-").has_value());
