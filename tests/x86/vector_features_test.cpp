@@ -193,11 +193,13 @@ TEST(VectorFeatures, KnowsTheProcessorsThat512BitWorkSlowsDown)
         {"GenuineIntel", 0x50654, true},   // Skylake-X
         {"GenuineIntel", 0x50657, true},   // Cascade Lake
         {"GenuineIntel", 0x606A6, true},   // Ice Lake server
+        {"GenuineIntel", 0x636A6, true},   // and with processor-type bits, not part of the model
         {"GenuineIntel", 0x606C1, true},   // Ice Lake, its smaller server
         {"GenuineIntel", 0x706D1, true},   // Ice Lake desktop
         {"GenuineIntel", 0x706E5, true},   // Ice Lake mobile
         {"GenuineIntel", 0x906D0, true},   // Ice Lake for inference
         {"GenuineIntel", 0x806C1, true},   // Tiger Lake
+        {"GenuineIntel", 0x836C1, true},
         {"GenuineIntel", 0x806D1, true},   // Tiger Lake, its larger form
         {"GenuineIntel", 0xA0671, false},  // Rocket Lake
         {"GenuineIntel", 0x806F8, false},  // Sapphire Rapids
