@@ -192,6 +192,35 @@ TEST_F(ScriptedFileSystem, CreateOnAShareAcceptsAFileAsTheLastComponent)
     EXPECT_EQ(entries, before);
 }
 
+BOOL WINAPI DoubleByteLeadByte(BYTE byte)
+{
+    return byte >= 0x81 && byte <= 0x9F;
+}
+
+// In a double-byte code page a share's name may end in a character whose
+// trail byte is '\\': the path is then a share root alone, and making it
+// asks only whether the share is there.
+TEST_F(ScriptedFileSystem, CreateOfAShareRootWithADoubleByteNameOnlyAsks)
+{
+    Replaced<decltype(systemCalls.IsDBCSLeadByte)> leadByte{systemCalls.IsDBCSLeadByte,
+                                                            DoubleByteLeadByte};
+    const std::string root = "\\\\srv\\\x95\\h\\";
+    struct Case {
+        std::map<std::string, Kind> before;
+        int result;
+    } cases[] = {
+        {{{root, Kind::Directory}}, 1},
+        {{}, 0},
+    };
+    for (const Case &c : cases) {
+        entries = c.before;
+        calls.clear();
+        EXPECT_EQ(UtlDirectoryCreate("\\\\srv\\\x95\\h"), c.result) << c.before.size();
+        EXPECT_EQ(calls, (Calls{"exists " + root}));
+        EXPECT_EQ(entries, c.before);
+    }
+}
+
 TEST_F(ScriptedFileSystem, AMkdirFailingPartWayKeepsWhatWasMade)
 {
     entries = {{"X:\\", Kind::Directory}};
