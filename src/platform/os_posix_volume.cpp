@@ -28,10 +28,21 @@ bool IsDirectoryAt(const char *posix)
     return true;
 }
 
+// A prefix that names no directory one can reach. Any other failure to
+// read a status (an I/O error, no memory) leaves the volume unknown, where
+// passing over it would answer for the volume of a shorter prefix.
+bool NamesNoDirectory(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == EACCES || error == ELOOP ||
+           error == ENAMETOOLONG;
+}
+
 // Cuts a path from the root back to its longest prefix that is a directory.
 bool CutToExistingDirectory(char *posix)
 {
     while (!IsDirectoryAt(posix)) {
+        if (!NamesNoDirectory(errno))
+            return false;
         char *slash = std::strrchr(posix, '/');
         if (slash == posix && posix[1] == '\0')
             return false;

@@ -20,6 +20,7 @@ export LC_ALL=C
 dir=$base/dir
 out=$base/out
 mkdir "$base/run" "$out"
+trap 'if mountpoint -q "$dir"; then umount "$dir"; fi; rm -rf "$base"' EXIT
 # Paths of the tool's own start (the loader, the sanitizer) lie elsewhere.
 cd "$base/run" || exit 1
 
@@ -126,7 +127,10 @@ setup_mkdir() { mkdir "$dir/there"; }
 call_mkdir=(mkdir "$dir/there/a/b/c")
 extra_mkdir=()
 
-setup_free() { :; }
+# The free space of a volume that other programs write to moves between the
+# clean run and a faulted one, which must print the same figure: free asks
+# about a tmpfs of its own.
+setup_free() { mount -t tmpfs -o size=1m,mode=0755 morvex-faults "$dir"; }
 call_free=(free "$dir")
 extra_free=()
 
@@ -140,6 +144,7 @@ left_other() {
 }
 
 prepare() {
+    if mountpoint -q "$dir"; then umount "$dir"; fi
     rm -rf "$dir"
     mkdir "$dir"
     "setup_$1"
@@ -216,7 +221,13 @@ run_scenario() {
         "worked around:${worked_around:- none}"
 }
 
-for scenario in copy_new copy_over copy_by_reads crc crc_text crc_check mkdir free; do
+scenarios=(copy_new copy_over copy_by_reads crc crc_text crc_check mkdir free)
+mkdir "$dir"
+if ! setup_free 2>/dev/null; then
+    echo "SKIP: the free scenario: no tmpfs of its own could be mounted (mounting needs root)"
+    unset 'scenarios[-1]'
+fi
+for scenario in "${scenarios[@]}"; do
     run_scenario "$scenario"
 done
 

@@ -1,19 +1,25 @@
-// UtlLongFilenameSupported on a volume of short names beside the test's own
-// volume of long ones: the answer follows the volume that the path chooses
-// (its own, for a path from the root; the current directory's, for any
-// other), whichever of the two the current directory lies on.
+// The Linux volume services: which volume a path chooses, shown by a volume
+// of short names beside the test's own volume of long ones, and which
+// failures to read a prefix's status pass over it to a shorter one.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "morvex.h"
+#include "platform/os.h"
+#include "posix/replaced_entry.h"
 #include "posix/short_name_volume.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::posix::systemCalls;
 
 enum class Volume { Short, Long };
 
@@ -54,6 +60,55 @@ TEST(ShortNameVolume, TheAnswerIsThatOfTheVolumeThePathChooses)
             EXPECT_EQ(got, expected) << c.path << " from the volume of "
                                      << (c.current == Volume::Short ? "short" : "long")
                                      << " names, names of at most " << longest << " bytes";
+        }
+    }
+}
+
+// The status of this path cannot be read, for this cause.
+std::string unreadable;
+int unreadableCause;
+
+int StatFailingOnce(const char *path, struct stat *status)
+{
+    if (path == unreadable) {
+        errno = unreadableCause;
+        return -1;
+    }
+    return support::kernel.stat(path, status);
+}
+
+// A path from the root lies on the volume of its longest prefix that is a
+// directory: a prefix missing, no directory or out of reach is passed
+// over; one whose status cannot be read for another cause leaves the
+// volume unknown, and the query fails with that cause.
+TEST(VolumeServices, OnlyAPrefixThatNamesNoDirectoryIsPassedOver)
+{
+    support::TempDir temp;
+    unreadable = temp / "dir";
+    ASSERT_TRUE(fs::create_directory(unreadable));
+    support::Replaced<decltype(systemCalls.stat)> stat{systemCalls.stat, StatFailingOnce};
+    struct Case {
+        int cause;
+        bool answers;
+    } cases[] = {
+        {ENOENT, true}, {ENOTDIR, true}, {EACCES, true}, {ELOOP, true}, {ENAMETOOLONG, true},
+        {EIO, false},   {ENOMEM, false}, {EOVERFLOW, false},
+    };
+    for (const Case &c : cases) {
+        unreadableCause = c.cause;
+        for (const std::string &path : {unreadable, unreadable + "/below"}) {
+            errno = 0;
+            const bool free = platform::VolumeFreeBytes(path.c_str(), nullptr).has_value();
+            const int freeError = errno;
+            errno = 0;
+            const bool longest = platform::LongestNameComponent(path.c_str(), "").has_value();
+            const int longestError = errno;
+            EXPECT_EQ(free, c.answers) << path << ": " << std::strerror(c.cause);
+            EXPECT_EQ(longest, c.answers) << path << ": " << std::strerror(c.cause);
+            if (!c.answers) {
+                EXPECT_EQ(freeError, c.cause) << path;
+                EXPECT_EQ(longestError, c.cause) << path;
+            }
         }
     }
 }
