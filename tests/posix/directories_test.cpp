@@ -96,6 +96,19 @@ TEST(PosixDirectories, OnlyADirectoryIsOneWhateverElseExists)
     }
 }
 
+// As the Windows runtime makes a directory open to everyone, the library
+// asks for every permission and leaves the caller's umask to take some.
+TEST(PosixDirectories, AMadeDirectoryHasTheModeOfOneMadeForEveryone)
+{
+    support::TempDir temp;
+    ASSERT_EQ(mkdir((temp / "reference").c_str(), 0777), 0);
+    ASSERT_TRUE(platform::MakeDirectory((temp / "made").c_str()));
+    struct stat reference, made;
+    ASSERT_EQ(stat((temp / "reference").c_str(), &reference), 0);
+    ASSERT_EQ(stat((temp / "made").c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode, reference.st_mode);
+}
+
 TEST(PosixDirectories, ServicesFailOnWhatPosixCannotName)
 {
     support::TempDir temp;

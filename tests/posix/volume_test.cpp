@@ -64,17 +64,37 @@ TEST(ShortNameVolume, TheAnswerIsThatOfTheVolumeThePathChooses)
     }
 }
 
-// The status of this path cannot be read, for this cause.
+// The status of this path (of every path, where it is empty) cannot be
+// read, for this cause.
 std::string unreadable;
 int unreadableCause;
 
-int StatFailingOnce(const char *path, struct stat *status)
+int StatFailing(const char *path, struct stat *status)
 {
-    if (path == unreadable) {
+    if (unreadable.empty() || path == unreadable) {
         errno = unreadableCause;
         return -1;
     }
     return support::kernel.stat(path, status);
+}
+
+// Both queries on one path, each with errno cleared before it: whether each
+// answered, and the errno of each.
+struct Answers {
+    bool free, longest;
+    int freeError, longestError;
+};
+
+Answers Ask(const std::string &path)
+{
+    Answers answers;
+    errno = 0;
+    answers.free = platform::VolumeFreeBytes(path.c_str(), nullptr).has_value();
+    answers.freeError = errno;
+    errno = 0;
+    answers.longest = platform::LongestNameComponent(path.c_str(), "").has_value();
+    answers.longestError = errno;
+    return answers;
 }
 
 // A path from the root lies on the volume of its longest prefix that is a
@@ -86,7 +106,7 @@ TEST(VolumeServices, OnlyAPrefixThatNamesNoDirectoryIsPassedOver)
     support::TempDir temp;
     unreadable = temp / "dir";
     ASSERT_TRUE(fs::create_directory(unreadable));
-    support::Replaced<decltype(systemCalls.stat)> stat{systemCalls.stat, StatFailingOnce};
+    support::Replaced<decltype(systemCalls.stat)> stat{systemCalls.stat, StatFailing};
     struct Case {
         int cause;
         bool answers;
@@ -97,19 +117,57 @@ TEST(VolumeServices, OnlyAPrefixThatNamesNoDirectoryIsPassedOver)
     for (const Case &c : cases) {
         unreadableCause = c.cause;
         for (const std::string &path : {unreadable, unreadable + "/below"}) {
-            errno = 0;
-            const bool free = platform::VolumeFreeBytes(path.c_str(), nullptr).has_value();
-            const int freeError = errno;
-            errno = 0;
-            const bool longest = platform::LongestNameComponent(path.c_str(), "").has_value();
-            const int longestError = errno;
-            EXPECT_EQ(free, c.answers) << path << ": " << std::strerror(c.cause);
-            EXPECT_EQ(longest, c.answers) << path << ": " << std::strerror(c.cause);
+            const Answers got = Ask(path);
+            EXPECT_EQ(got.free, c.answers) << path << ": " << std::strerror(c.cause);
+            EXPECT_EQ(got.longest, c.answers) << path << ": " << std::strerror(c.cause);
             if (!c.answers) {
-                EXPECT_EQ(freeError, c.cause) << path;
-                EXPECT_EQ(longestError, c.cause) << path;
+                EXPECT_EQ(got.freeError, c.cause) << path;
+                EXPECT_EQ(got.longestError, c.cause) << path;
             }
         }
+    }
+}
+
+// A file is no directory, whatever errno held before: a path from the root
+// passes over it, a relative one has no volume of its own (the free space
+// query fails with ENOTDIR, the name length is the current directory's);
+// and where not even the root can be reached the query ends, failing.
+TEST(VolumeServices, AFileIsPassedOverAndTheRootEndsTheCut)
+{
+    support::TempDir temp;
+    ASSERT_TRUE(support::WriteFile(temp / "file", "x"));
+    const Answers fromTheRoot = Ask(temp / "file");
+    EXPECT_TRUE(fromTheRoot.free && fromTheRoot.longest) << "the file's directory's volume";
+
+    const fs::path before = fs::current_path();
+    fs::current_path(temp.path());
+    const Answers relative = Ask("file");
+    fs::current_path(before);
+    EXPECT_FALSE(relative.free);
+    EXPECT_EQ(relative.freeError, ENOTDIR);
+    EXPECT_TRUE(relative.longest) << "the current directory's volume";
+
+    unreadable.clear();
+    unreadableCause = EACCES;
+    support::Replaced<decltype(systemCalls.stat)> stat{systemCalls.stat, StatFailing};
+    const Answers unreachable = Ask(temp / "file");
+    EXPECT_FALSE(unreachable.free || unreachable.longest);
+}
+
+// A drive or share names nothing here, so neither has a volume; errno says
+// so, as it does for a path that names nothing.
+TEST(VolumeServices, ADriveOrAShareNamesNoVolume)
+{
+    struct Case {
+        const char *path, *root;
+    } cases[] = {{"X:\\a", "X:\\"}, {"\\\\srv\\shr\\a", "\\\\srv\\shr\\"}};
+    for (const Case &c : cases) {
+        errno = 0;
+        EXPECT_FALSE(platform::LongestNameComponent(c.path, c.root).has_value()) << c.path;
+        EXPECT_EQ(errno, ENOENT) << c.path;
+        errno = 0;
+        EXPECT_FALSE(platform::VolumeFreeBytes(c.path, c.root).has_value()) << c.path;
+        EXPECT_EQ(errno, ENOENT) << c.path;
     }
 }
 
