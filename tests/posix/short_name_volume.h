@@ -4,9 +4,10 @@
 // own and unmounted when the object goes. The kernel's FAT drivers cannot
 // stand in for it: not every kernel has them, and they count a name in bytes
 // of the widest character set (72 for an 8.3 name). path() is empty where
-// no such volume can be mounted (no /dev/fuse, not root, under qemu-user,
-// whose programs would read the kernel's requests in their own byte order),
-// and why() then says why.
+// no such volume can be mounted (no /dev/fuse, not root) and under
+// qemu-user, where a big-endian program would read the kernel's requests in
+// its own byte order and a little-endian one shows nothing that the native
+// build does not; why() then says why.
 #pragma once
 
 #include <string>
