@@ -68,12 +68,23 @@ ssize_t Pwrite(int descriptor, const void *bytes, std::size_t count, off_t at)
     return kernel.pwrite(descriptor, bytes, Cut(count, armed.writeMost), at);
 }
 
+int Fchmod(int descriptor, mode_t mode)
+{
+    ++met.modeChanges;
+    if (armed.modeChangeError != 0 && armed.modeChangesLeft-- <= 0) {
+        errno = armed.modeChangeError;
+        return -1;
+    }
+    return kernel.fchmod(descriptor, mode);
+}
+
 }  // namespace
 
 InjectedCopyFaults::InjectedCopyFaults(const CopyFaults &faults)
     : ioctl_(systemCalls.ioctl, Ioctl),
       copyFileRange_(systemCalls.copy_file_range, CopyFileRange),
-      pwrite_(systemCalls.pwrite, Pwrite)
+      pwrite_(systemCalls.pwrite, Pwrite),
+      fchmod_(systemCalls.fchmod, Fchmod)
 {
     armed = faults;
     met = FaultsMet{};

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/os.h"
@@ -280,28 +281,147 @@ TEST(PosixCopy, ShortOrInterruptedTransfersStillCopyEverything)
     }
 }
 
-// A copy that fails part-way, for want of room: a limit on the size of
-// the files this process may write makes every write past it fail.
+// A limit on the size of the files this process may write, for the life
+// of the object: every write past it fails (EFBIG), as on a full volume.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t most) : previous_(signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        struct rlimit small = saved_;
+        small.rlim_cur = most;
+        set_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool set() const { return set_; }
+
+private:
+    void (*previous_)(int);
+    struct rlimit saved_ {};
+    bool set_ = false;
+};
+
+// A copy that fails part-way, for want of room, leaves no partial file and
+// an old destination whole. One with a second name is written in place,
+// so its failure cannot undo what went in before; the copy says it failed,
+// and the file has not taken the source's mode, which it gets only once
+// the data are complete.
 TEST(PosixCopy, AFailedWriteLeavesNoPartialFileAndTheOldDestinationWhole)
 {
     support::TempDir temp;
     const std::string source = temp / "source", fresh = temp / "fresh", old = temp / "old";
+    const std::string shared = temp / "shared", other = temp / "other";
     ASSERT_TRUE(support::WriteFile(source, std::string(256 * 1024, 's')));
+    chmod(source.c_str(), 0644);
     ASSERT_TRUE(support::WriteFile(old, "old"));
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    int toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
-    int ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    ASSERT_TRUE(support::WriteFile(shared, "old"));
+    chmod(shared.c_str(), 0600);
+    ASSERT_EQ(link(shared.c_str(), other.c_str()), 0);
+    int toFresh, ontoOld, inPlace, inPlaceError;
+    {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.set());
+        toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
+        ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());
+        inPlace = platform::CopyFileReplacing(source.c_str(), shared.c_str());
+        inPlaceError = errno;
+    }
     EXPECT_EQ(toFresh, 0);
     EXPECT_EQ(ontoOld, 0);
     EXPECT_EQ(support::ReadFile(old), "old");
-    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"old", "source"}));
+    EXPECT_EQ(inPlace, 0) << "written in place";
+    EXPECT_EQ(inPlaceError, EFBIG) << std::strerror(inPlaceError);
+    EXPECT_EQ(Status(shared).st_mode & 0777, 0600u) << "the source's mode before its data";
+    EXPECT_EQ(Status(shared).st_ino, Status(other).st_ino);
+    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"old", "other", "shared", "source"}));
+}
+
+// Written in place or replaced whole, the file ends where the source ends:
+// a shorter source leaves none of the old bytes behind, an empty one
+// empties it.
+TEST(PosixCopy, TheCopyEndsWhereTheSourceEnds)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target", other = temp / "other";
+    for (bool secondName : {false, true}) {
+        for (const std::string &content : {std::string(), std::string("new")}) {
+            const std::string what = std::string(secondName ? "in place" : "whole") + ", " +
+                                     std::to_string(content.size()) + " bytes";
+            ASSERT_TRUE(support::WriteFile(source, content));
+            fs::remove(other);
+            ASSERT_TRUE(support::WriteFile(target, "old, and longer"));
+            if (secondName) {
+                ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+            }
+            EXPECT_TRUE(platform::CopyFileReplacing(source.c_str(), target.c_str()))
+                << what << ": " << std::strerror(errno);
+            EXPECT_EQ(support::ReadFile(target), content) << what;
+            if (secondName) {
+                EXPECT_EQ(support::ReadFile(other), content) << what;
+            }
+        }
+    }
+}
+
+// A change of mode that fails fails the copy with its error, but for a
+// caller who does not own the file (EPERM), which keeps its own bits.
+// Written in place, the first change (the bits the source lacks go) comes
+// before any byte, so that failing leaves the old content; the second
+// (the source's bits) comes once the data are in.
+TEST(PosixCopy, AFailingModeChangeFailsTheCopyUnlessAnotherOwnsTheFile)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target", other = temp / "other";
+    ASSERT_TRUE(support::WriteFile(source, "new"));
+    chmod(source.c_str(), 0640);
+    struct Case {
+        const char *what;
+        bool secondName;
+        int error, changesLeft;
+        bool copied;
+        const char *content;
+        mode_t mode;
+    } cases[] = {
+        {"in place, the bits the source lacks", true, EIO, 0, false, "old", 0666},
+        {"in place, the source's bits", true, EIO, 1, false, "new", 0640},
+        {"in place, another owner's file", true, EPERM, 0, true, "new", 0666},
+        {"replaced whole", false, EIO, 0, false, "old", 0666},
+    };
+    for (const Case &c : cases) {
+        fs::remove(other);
+        ASSERT_TRUE(support::WriteFile(target, "old"));
+        chmod(target.c_str(), 0666);
+        if (c.secondName) {
+            ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+        }
+        bool copied;
+        int error;
+        support::FaultsMet met;
+        {
+            support::InjectedCopyFaults injected(
+                {.modeChangeError = c.error, .modeChangesLeft = c.changesLeft});
+            copied = platform::CopyFileReplacing(source.c_str(), target.c_str());
+            error = errno;
+            met = injected.Met();
+        }
+        EXPECT_GT(met.modeChanges, c.changesLeft) << c.what << ": the fault was not met";
+        EXPECT_EQ(copied, c.copied) << c.what;
+        if (!copied) {
+            EXPECT_EQ(error, c.error) << c.what << ": " << std::strerror(error);
+        }
+        EXPECT_EQ(support::ReadFile(target), c.content) << c.what;
+        EXPECT_EQ(Status(target).st_mode & 0777, c.mode) << c.what;
+        EXPECT_EQ(Names(temp.path()),
+                  c.secondName ? (std::vector<std::string>{"other", "source", "target"})
+                               : (std::vector<std::string>{"source", "target"}))
+            << c.what;
+    }
 }
 
 TEST(PosixCopy, FilesTheKernelCannotSizeAreStillCopied)
@@ -804,35 +924,74 @@ TEST(PosixCopy, AnUnprivilegedCallerCopiesOnlyWhereItMayWrite)
     EXPECT_EQ(Names(temp / "closed"), (std::vector<std::string>{"mine"}));
 }
 
-// Holes are not written: a file of 64 MiB with three pieces of data copies
-// into about as many blocks as it holds, and a trailing hole keeps the size.
+// Where a file's data lie, as the file system maps them: (start, length).
+std::vector<std::pair<off_t, off_t>> DataRegions(const std::string &path)
+{
+    std::vector<std::pair<off_t, off_t>> regions;
+    int descriptor = open(path.c_str(), O_RDONLY);
+    for (off_t data = 0; descriptor >= 0 && (data = lseek(descriptor, data, SEEK_DATA)) >= 0;) {
+        const off_t hole = lseek(descriptor, data, SEEK_HOLE);
+        if (hole <= data)
+            break;
+        regions.emplace_back(data, hole - data);
+        data = hole;
+    }
+    close(descriptor);
+    return regions;
+}
+
+// Holes are not written: the copy's data lie where the source's do, in no
+// more blocks, whether the holes are wide or one block among data at the
+// start, inside or at the end.
 TEST(PosixCopy, ASparseFileStaysSparse)
 {
     support::TempDir temp;
     const std::string source = temp / "sparse", target = temp / "copy", linked = temp / "linked";
-    const off_t size = 64 << 20;
-    const std::string piece(4096, 'd');
-    int descriptor = open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(descriptor, 0);
-    for (off_t at : {off_t{0}, off_t{20 << 20}, off_t{40 << 20}})
-        ASSERT_EQ(pwrite(descriptor, piece.data(), piece.size(), at), 4096);
-    ASSERT_EQ(ftruncate(descriptor, size), 0);
-    close(descriptor);
-    if (Status(source).st_blocks * 512 >= size)
-        GTEST_SKIP() << "this file system does not keep holes";
-    // A destination with a second name is written in place, by the same rule.
-    ASSERT_TRUE(support::WriteFile(target, std::string(1 << 20, 'o')));
-    ASSERT_EQ(link(target.c_str(), linked.c_str()), 0);
-    for (int run = 0; run < 2; ++run) {
-        if (run == 1)
-            fs::remove(target);
-        ASSERT_TRUE(platform::CopyFileReplacing(source.c_str(), target.c_str())) << run;
-        const struct stat copied = Status(target);
-        EXPECT_EQ(copied.st_size, size) << run;
-        EXPECT_LE(copied.st_blocks * 512, 1 << 20) << run << ": holes were written";
-        EXPECT_TRUE(SameContent(target, source)) << run;
+    constexpr off_t kMiB = 1 << 20, kBlock = 4096;
+    struct Case {
+        const char *what;
+        off_t size;
+        std::vector<std::pair<off_t, off_t>> data;
+    } cases[] = {
+        {"64 MiB with three blocks of data", 64 * kMiB,
+         {{0, kBlock}, {20 * kMiB, kBlock}, {40 * kMiB, kBlock}}},
+        {"4 MiB with a hole of one block inside", 4 * kMiB,
+         {{0, 2 * kMiB}, {2 * kMiB + kBlock, 2 * kMiB - kBlock}}},
+        {"4 MiB that starts with a hole of one block", 4 * kMiB, {{kBlock, 4 * kMiB - kBlock}}},
+        {"4 MiB that ends in a hole of one block", 4 * kMiB, {{0, 4 * kMiB - kBlock}}},
+    };
+    for (const Case &c : cases) {
+        int descriptor = open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(descriptor, 0);
+        for (const auto &[at, length] : c.data) {
+            const std::string piece(static_cast<std::size_t>(length), 'd');
+            ASSERT_EQ(pwrite(descriptor, piece.data(), piece.size(), at), length) << c.what;
+        }
+        ASSERT_EQ(ftruncate(descriptor, c.size), 0);
+        fsync(descriptor);
+        close(descriptor);
+        const struct stat original = Status(source);
+        if (original.st_blocks * 512 >= c.size)
+            GTEST_SKIP() << "this file system does not keep holes";
+        // A destination with a second name is written in place, by the same rule.
+        fs::remove(linked);
+        ASSERT_TRUE(support::WriteFile(target, std::string(kMiB, 'o')));
+        ASSERT_EQ(link(target.c_str(), linked.c_str()), 0);
+        for (bool inPlace : {true, false}) {
+            const char *onto = inPlace ? "in place" : "to a new name";
+            if (!inPlace)
+                fs::remove(target);
+            ASSERT_TRUE(platform::CopyFileReplacing(source.c_str(), target.c_str()))
+                << c.what << ", " << onto;
+            const struct stat copied = Status(target);
+            EXPECT_EQ(copied.st_size, c.size) << c.what << ", " << onto;
+            EXPECT_LE(copied.st_blocks, original.st_blocks)
+                << c.what << ", " << onto << ": holes were written";
+            EXPECT_EQ(DataRegions(target), DataRegions(source)) << c.what << ", " << onto;
+            EXPECT_TRUE(SameContent(target, source)) << c.what << ", " << onto;
+        }
+        EXPECT_EQ(Status(linked).st_size, c.size) << c.what << ": the second name sees the copy";
     }
-    EXPECT_EQ(Status(linked).st_size, size) << "the second name sees the copy";
 }
 
 // Where the file system keeps no map of a file's data (lseek refuses
