@@ -459,7 +459,9 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
     fs::create_directories(deep);
     const std::string deepFile = deep + "/t";
     ASSERT_TRUE(support::WriteFile(source, "new"));
-    enum Shape { Plain, SecondName, Link, RelativeLinks, LinkChain, LongestLink, Attribute, NoRoom };
+    enum Shape {
+        Plain, SecondName, Link, RelativeLinks, LinkChain, LongestLink, DeepLink, Attribute, NoRoom
+    };
     struct Case {
         const char *what;
         Shape shape;
@@ -471,6 +473,9 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
         {"relative links to a file", RelativeLinks, true},
         {"a chain of 40 links, the most the kernel follows", LinkChain, true},
         {"a link of 4,095 bytes, the longest the kernel keeps", LongestLink, true},
+        // Its directory's path and its text together are longer than any
+        // path, but each is followed from the directory that holds it.
+        {"a link whose directory and text make too long a path", DeepLink, true},
         {"a file with an extended attribute", Attribute, false},
         // The new file's name beside it would make too long a path, but it
         // is named relative to the directory the copy opened.
@@ -491,6 +496,11 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
         }
         if (c.shape == NoRoom)
             file = to = deepFile;
+        if (c.shape == DeepLink) {
+            file = longReal;
+            to = deepFile;
+        }
+        const std::string named = to == "target" ? target : to;
         ASSERT_TRUE(support::WriteFile(file, "old")) << c.what;
         if (c.shape == SecondName) {
             ASSERT_EQ(link(file.c_str(), (temp / "other").c_str()), 0);
@@ -520,6 +530,13 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
             ASSERT_EQ(text.size(), 4095u);
             fs::create_symlink(text, target);
         }
+        if (c.shape == DeepLink) {
+            std::string text = "elsewhere/" + longName;
+            for (fs::path up = fs::path(deep); up != fs::path(temp.path()); up = up.parent_path())
+                text = "../" + text;
+            ASSERT_GT(deepFile.size() + text.size(), platform::kPosixPathSize);
+            fs::create_symlink(text, deepFile);
+        }
         if (c.shape == Attribute &&
             setxattr(file.c_str(), "user.morvex", "kept", 4, 0) != 0) {
             std::printf("[ note     ] %s not tried: no user attributes here (%s)\n", c.what,
@@ -533,7 +550,7 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
         const bool copied = platform::CopyFileReplacing(source.c_str(), to.c_str());
         fs::current_path(here);
         ASSERT_TRUE(copied) << c.what << ": " << std::strerror(errno);
-        EXPECT_EQ(support::ReadFile(c.shape == NoRoom ? deepFile : target), "new") << c.what;
+        EXPECT_EQ(support::ReadFile(named), "new") << c.what;
         EXPECT_EQ(support::ReadFile(file), "new") << c.what;
         EXPECT_EQ(old.Content(), c.whole ? "old" : "new") << c.what;
         EXPECT_EQ(Status(file).st_ino != before, c.whole) << c.what;
@@ -541,8 +558,8 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
             EXPECT_EQ(support::ReadFile(temp / "other"), "new") << c.what;
         }
         if (c.shape == Link || c.shape == RelativeLinks || c.shape == LinkChain ||
-            c.shape == LongestLink) {
-            EXPECT_TRUE(fs::is_symlink(target)) << c.what << ": the link stays a link";
+            c.shape == LongestLink || c.shape == DeepLink) {
+            EXPECT_TRUE(fs::is_symlink(named)) << c.what << ": the link stays a link";
         }
         if (c.shape == Attribute) {
             char value[8] = {};
