@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,50 @@ TEST(PosixCopyAdversary, AnOldFileSwappedMidwayIsNotReplacedInItsStead)
     EXPECT_EQ(pread(held, old, sizeof old, 0), 3);
     EXPECT_STREQ(old, "old") << "the file that was opened";
     close(held);
+    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"source", "target"}));
+}
+
+// The file a name holds replaced by another each time between the copy's
+// look at the name and its open of it, by a rename over the name.
+struct Swapper {
+    std::string target;
+    int swaps = 0;
+};
+Swapper swapper;
+
+int SwappingOpenat(int directory, const char *name, int flags, mode_t mode)
+{
+    if ((flags & O_ACCMODE) == O_WRONLY && (flags & O_CREAT) == 0) {
+        const std::string other = swapper.target + ".other";
+        ++swapper.swaps;
+        if (support::WriteFile(other, "swap " + std::to_string(swapper.swaps)))
+            rename(other.c_str(), swapper.target.c_str());
+    }
+    return support::kernel.openat(directory, name, flags, mode);
+}
+
+// A name that holds another file each time the copy opens it: the copy
+// looks again a few times, then fails with EAGAIN and writes into none of
+// the files it met.
+TEST(PosixCopyAdversary, ANameThatKeepsChangingFailsTheCopy)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target";
+    ASSERT_TRUE(support::WriteFile(source, "the copy"));
+    ASSERT_TRUE(support::WriteFile(target, "old"));
+    swapper = Swapper{target};
+    bool copied;
+    int error;
+    {
+        support::Replaced<decltype(platform::posix::SystemCalls::openat)> swapping{
+            platform::posix::systemCalls.openat, SwappingOpenat};
+        copied = platform::CopyFileReplacing(source.c_str(), target.c_str());
+        error = errno;
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(error, EAGAIN) << std::strerror(error);
+    ASSERT_GT(swapper.swaps, 1);
+    EXPECT_EQ(support::ReadFile(target), "swap " + std::to_string(swapper.swaps));
     EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"source", "target"}));
 }
 
@@ -415,33 +460,57 @@ private:
     bool set_;
 };
 
+// A file system that does not say which attributes it reports (statx's
+// attribute mask empty, as many gave before Linux 6.0): the directory's
+// inode flags are asked instead.
+int StatxWithoutAttributeMask(int directory, const char *name, int flags, unsigned int mask,
+                              struct statx *status)
+{
+    const int looked = support::kernel.statx(directory, name, flags, mask, status);
+    if (looked == 0)
+        status->stx_attributes_mask = status->stx_attributes = 0;
+    return looked;
+}
+
 // A directory that keeps every name (chattr +a) lets a new file in but no
 // name out: an old file there is written in place, a new one linked to its
-// name, and neither leaves a temporary that could never go again.
+// name, and neither leaves a temporary that could never go again; whether
+// statx tells the directory's attributes or not.
 TEST(PosixCopyAdversary, AnAppendOnlyDirectoryGetsNoTemporary)
 {
     support::TempDir temp;
     FlagsDirectory volume(temp / "volume");
     if (volume.path().empty())
         GTEST_SKIP() << volume.why();
-    const std::string source = temp / "source", kept = volume.path() + "/kept";
+    const std::string source = temp / "source";
     ASSERT_TRUE(support::WriteFile(source, "the copy"));
-    fs::create_directory(kept);
-    ASSERT_TRUE(support::WriteFile(kept + "/old", "old"));
-    const ino_t before = Status(kept + "/old").st_ino;
-    {
-        FlagsSet appendOnly(kept, FS_APPEND_FL);
-        ASSERT_TRUE(appendOnly.set()) << "chattr +a: " << std::strerror(errno);
-        EXPECT_TRUE(platform::CopyFileReplacing(source.c_str(), (kept + "/old").c_str())) << std::strerror(errno);
-        EXPECT_TRUE(platform::CopyFileReplacing(source.c_str(), (kept + "/new").c_str())) << std::strerror(errno);
-        EXPECT_EQ(Names(kept), (std::vector<std::string>{"new", "old"}));
+    using Statx = decltype(platform::posix::SystemCalls::statx);
+    for (bool told : {true, false}) {
+        const char *what = told ? "statx tells the attributes" : "statx tells no attributes";
+        const std::string kept = volume.path() + (told ? "/told" : "/untold");
+        fs::create_directory(kept);
+        ASSERT_TRUE(support::WriteFile(kept + "/old", "old"));
+        const ino_t before = Status(kept + "/old").st_ino;
+        {
+            FlagsSet appendOnly(kept, FS_APPEND_FL);
+            ASSERT_TRUE(appendOnly.set()) << "chattr +a: " << std::strerror(errno);
+            std::optional<support::Replaced<Statx>> untold;
+            if (!told)
+                untold.emplace(platform::posix::systemCalls.statx, StatxWithoutAttributeMask);
+            EXPECT_TRUE(platform::CopyFileReplacing(source.c_str(), (kept + "/old").c_str()))
+                << what << ": " << std::strerror(errno);
+            EXPECT_TRUE(platform::CopyFileReplacing(source.c_str(), (kept + "/new").c_str()))
+                << what << ": " << std::strerror(errno);
+            EXPECT_EQ(Names(kept), (std::vector<std::string>{"new", "old"})) << what;
+        }
+        EXPECT_EQ(support::ReadFile(kept + "/old"), "the copy") << what;
+        EXPECT_EQ(Status(kept + "/old").st_ino, before) << what << ": written in place";
+        EXPECT_EQ(support::ReadFile(kept + "/new"), "the copy") << what;
     }
-    EXPECT_EQ(support::ReadFile(kept + "/old"), "the copy");
-    EXPECT_EQ(Status(kept + "/old").st_ino, before) << "written in place";
-    EXPECT_EQ(support::ReadFile(kept + "/new"), "the copy");
 }
 
-// An old file's inode flags (chattr d, A, S) stay on the destination.
+// An old file's inode flags (chattr d, A, S) stay on the destination,
+// which is replaced whole: the new file is given them.
 TEST(PosixCopyAdversary, AReplacedFileKeepsItsInodeFlags)
 {
     support::TempDir temp;
@@ -463,9 +532,11 @@ TEST(PosixCopyAdversary, AReplacedFileKeepsItsInodeFlags)
         fs::remove(target);
         ASSERT_TRUE(support::WriteFile(target, "old"));
         ASSERT_TRUE(SetInodeFlags(target, InodeFlags(target) | c.flags)) << c.what << ": " << std::strerror(errno);
+        const ino_t before = Status(target).st_ino;
         ASSERT_TRUE(platform::CopyFileReplacing(source.c_str(), target.c_str())) << c.what << ": " << std::strerror(errno);
         EXPECT_EQ(support::ReadFile(target), "the copy") << c.what;
         EXPECT_EQ(InodeFlags(target) & c.flags, c.flags) << c.what;
+        EXPECT_NE(Status(target).st_ino, before) << c.what << ": replaced whole";
     }
 }
 

@@ -1,8 +1,11 @@
 #include "posix/copy_faults.h"
 
 #include <linux/fs.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace support {
 namespace {
@@ -31,6 +34,20 @@ std::size_t Cut(std::size_t count, std::size_t most)
     return most;
 }
 
+// The clone of a file system that shares blocks, made here by the kernel's
+// copy of the whole file, which the table does not see.
+int Clone(int to, int from)
+{
+    struct stat status;
+    if (fstat(from, &status) != 0 || ftruncate(to, 0) != 0)
+        return -1;
+    for (off_t in = 0, out = 0; in < status.st_size;)
+        if (kernel.copy_file_range(from, &in, to, &out, static_cast<std::size_t>(status.st_size - in), 0) <= 0)
+            return -1;
+    ++met.clones;
+    return 0;
+}
+
 int Ioctl(int descriptor, unsigned long request, void *argument)
 {
     if (request == FICLONE && armed.midway != nullptr) {
@@ -44,12 +61,15 @@ int Ioctl(int descriptor, unsigned long request, void *argument)
         errno = EOPNOTSUPP;
         return -1;
     }
+    if (armed.clone && request == FICLONE)
+        return Clone(descriptor, static_cast<int>(reinterpret_cast<std::intptr_t>(argument)));
     return kernel.ioctl(descriptor, request, argument);
 }
 
 ssize_t CopyFileRange(int from, off_t *fromAt, int to, off_t *toAt, std::size_t count,
                       unsigned int flags)
 {
+    ++met.transfers;
     if (armed.kernelCopyError != 0) {
         ++met.failedKernelCopies;
         errno = armed.kernelCopyError;
@@ -63,6 +83,7 @@ ssize_t CopyFileRange(int from, off_t *fromAt, int to, off_t *toAt, std::size_t 
 
 ssize_t Pwrite(int descriptor, const void *bytes, std::size_t count, off_t at)
 {
+    ++met.transfers;
     if (Interrupt(armed.writeInterrupts))
         return -1;
     return kernel.pwrite(descriptor, bytes, Cut(count, armed.writeMost), at);

@@ -15,6 +15,7 @@ namespace support {
 
 struct CopyFaults {
     bool refuseClone = false;       // FICLONE fails with EOPNOTSUPP
+    bool clone = false;             // FICLONE succeeds, as where files share blocks
     int kernelCopyError = 0;        // every copy_file_range fails with it
     int kernelCopyInterrupts = 0;   // so many copy_file_range calls fail with EINTR first
     std::size_t kernelCopyMost = 0; // copy_file_range moves at most so many bytes (0: as asked)
@@ -32,6 +33,8 @@ struct CopyFaults {
 // What the armed faults did: the calls they failed or cut short.
 struct FaultsMet {
     int refusedClones = 0;
+    int clones = 0;
+    int transfers = 0;  // copy_file_range and pwrite calls, failed or not
     int failedKernelCopies = 0;
     int interrupted = 0;
     int shortened = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
@@ -278,6 +279,33 @@ TEST(PosixCopy, ShortOrInterruptedTransfersStillCopyEverything)
             << c.what;
         EXPECT_EQ(met.shortened > 0, c.faults.kernelCopyMost != 0 || c.faults.writeMost != 0)
             << c.what;
+    }
+}
+
+// Where the file system shares blocks between files, the clone is the
+// whole copy: nothing is written after it, to a new name, over an old file
+// replaced whole or over one written in place.
+TEST(PosixCopy, WhereFilesShareBlocksTheCloneIsTheCopy)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", shared = temp / "shared";
+    const std::string content(300000, 'c');
+    ASSERT_TRUE(support::WriteFile(source, content));
+    ASSERT_TRUE(support::WriteFile(temp / "old", "old"));
+    ASSERT_TRUE(support::WriteFile(shared, "old"));
+    ASSERT_EQ(link(shared.c_str(), (temp / "other").c_str()), 0);
+    for (const std::string &target : {temp / "fresh", temp / "old", shared}) {
+        support::FaultsMet met;
+        bool copied;
+        {
+            support::InjectedCopyFaults injected({.clone = true});
+            copied = platform::CopyFileReplacing(source.c_str(), target.c_str());
+            met = injected.Met();
+        }
+        EXPECT_TRUE(copied) << target << ": " << std::strerror(errno);
+        EXPECT_EQ(met.clones, 1) << target;
+        EXPECT_EQ(met.transfers, 0) << target;
+        EXPECT_TRUE(support::ReadFile(target) == content) << target;
     }
 }
 
@@ -633,10 +661,15 @@ struct Lacking {
     int seekHole = 0;          // lseek with SEEK_HOLE
     int kernelCopy = 0;        // copy_file_range
     int newFileClose = 0;      // the close of a file the copy created
+    int directoryLook = 0;     // statx, which tells whether a directory keeps every name
+    int inodeFlags = 0;        // ioctl FS_IOC_GETFLAGS
+    int newFileFlags = 0;      // the same, of a file the copy created
+    int inPlaceClose = 0;      // the close of an old file the copy opened to write
 };
 
 Lacking lacking;
 std::vector<int> createdFiles;  // descriptors of the files the copy made
+std::vector<int> openedOld;     // and of the old files it opened to write
 
 int Refused(int error)
 {
@@ -652,6 +685,8 @@ int LackingOpenat(int directory, const char *name, int flags, mode_t mode)
     const int descriptor = support::kernel.openat(directory, name, flags, mode);
     if (descriptor >= 0 && (unnamed || (flags & O_CREAT) != 0))
         createdFiles.push_back(descriptor);
+    else if (descriptor >= 0 && (flags & O_ACCMODE) == O_WRONLY)
+        openedOld.push_back(descriptor);
     return descriptor;
 }
 
@@ -696,16 +731,37 @@ ssize_t LackingCopyFileRange(int from, off_t *fromAt, int to, off_t *toAt, std::
     return support::kernel.copy_file_range(from, fromAt, to, toAt, count, flags);
 }
 
+int LackingStatx(int directory, const char *name, int flags, unsigned int mask, struct statx *status)
+{
+    if (lacking.directoryLook != 0)
+        return Refused(lacking.directoryLook);
+    return support::kernel.statx(directory, name, flags, mask, status);
+}
+
+int LackingIoctl(int descriptor, unsigned long request, void *argument)
+{
+    if (request == FS_IOC_GETFLAGS && lacking.inodeFlags != 0)
+        return Refused(lacking.inodeFlags);
+    if (request == FS_IOC_GETFLAGS && lacking.newFileFlags != 0 &&
+        std::find(createdFiles.begin(), createdFiles.end(), descriptor) != createdFiles.end())
+        return Refused(lacking.newFileFlags);
+    return support::kernel.ioctl(descriptor, request, argument);
+}
+
 // A close that fails still releases the descriptor, as a network file
 // system's last word on the data does.
 int LackingClose(int descriptor)
 {
-    const auto created = std::find(createdFiles.begin(), createdFiles.end(), descriptor);
-    if (created == createdFiles.end())
-        return support::kernel.close(descriptor);
-    createdFiles.erase(created);
     const int closed = support::kernel.close(descriptor);
-    return lacking.newFileClose != 0 ? Refused(lacking.newFileClose) : closed;
+    for (auto [files, error] : {std::pair{&createdFiles, lacking.newFileClose},
+                                std::pair{&openedOld, lacking.inPlaceClose}}) {
+        const auto found = std::find(files->begin(), files->end(), descriptor);
+        if (found == files->end())
+            continue;
+        files->erase(found);
+        return error != 0 ? Refused(error) : closed;
+    }
+    return closed;
 }
 
 // The system lacks what `what` says for the life of the object.
@@ -715,6 +771,7 @@ public:
     {
         lacking = what;
         createdFiles.clear();
+        openedOld.clear();
     }
 
 private:
@@ -730,6 +787,8 @@ private:
     support::Replaced<decltype(SystemCalls::copy_file_range)> copyFileRange_{
         calls_.copy_file_range, LackingCopyFileRange};
     support::Replaced<decltype(SystemCalls::close)> close_{calls_.close, LackingClose};
+    support::Replaced<decltype(SystemCalls::statx)> statx_{calls_.statx, LackingStatx};
+    support::Replaced<decltype(SystemCalls::ioctl)> ioctl_{calls_.ioctl, LackingIoctl};
 };
 
 // The error of what the system lacks that a copy which fails meets last.
@@ -749,9 +808,10 @@ int ErrorOf(const Lacking &what)
 // name stays. A link that fails for want of room fails the copy that needs
 // it, with that error, and leaves nothing; so do a failing close of the
 // new file (a network file system's last word on its data) and a failing
-// rename, while a rename that the directory refuses has the old file
-// written in place. Descriptors up to 99 are taken, so that the link of
-// /proc names one of three digits.
+// rename, while a rename that the directory refuses, or inode flags that
+// cannot be read, have the old file written in place; a failing close of
+// a file written in place fails the copy too, after its data. Descriptors
+// up to 99 are taken, so that the link of /proc names one of three digits.
 TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
 {
     struct Case {
@@ -774,6 +834,8 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         {"a directory full for links, without unnamed files",
          {.unnamedFile = EOPNOTSUPP, .links = ENOSPC}, false, true, true},
         {"a close of the new file that fails", {}, true, false, false, true},
+        {"a close of an old file written in place that fails",
+         {.listedAttributes = EIO, .inPlaceClose = EIO}, true, false, false},
         // As if another program made the name each time just before: the
         // copy looks again a few times, then gives up with EEXIST.
         {"a name taken each time before the new file gets it", {.linkByDescriptor = EEXIST},
@@ -781,7 +843,18 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         {"a directory that refuses the rename (sticky, another owner's)", {.renames = EPERM},
          true, true, false},
         {"a rename that fails", {.renames = EIO}, true, false, false},
+        // Not knowing whether the directory lets a name go is taken for yes.
+        {"a look at the directory that fails", {.directoryLook = ENOMEM}},
+        // A file system without inode flags has none to lose; flags that
+        // cannot be read might be lost.
+        {"inode flags that cannot be read", {.inodeFlags = EIO}, true, true, false},
+        {"the new file's inode flags that cannot be read", {.newFileFlags = EIO}, true, true, false},
     };
+    for (int error : {EACCES, EBUSY, EXDEV, EINVAL, EOPNOTSUPP, ENOENT})
+        cases.push_back({"a directory that refuses the rename", {.renames = error}, true, true, false});
+    for (int error : {ENOTTY, EOPNOTSUPP, EINVAL, ENOSYS})
+        cases.push_back({std::string("a file system without inode flags (") + std::strerror(error) + ")",
+                         {.inodeFlags = error}});
     // And without hard links, whichever answer the file system gives.
     for (int error : {EPERM, EOPNOTSUPP, EMLINK})
         cases.push_back(
@@ -825,9 +898,11 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
             EXPECT_EQ(support::ReadFile(fresh), "new") << what;
             EXPECT_EQ(Status(fresh).st_mode & 0777, 0640u) << what;
         }
-        EXPECT_EQ(support::ReadFile(old), c.oldCopied ? "new" : "old") << what;
+        // The close that fails comes once the data are in.
+        const bool written = c.oldCopied || c.lacks.inPlaceClose != 0;
+        EXPECT_EQ(support::ReadFile(old), written ? "new" : "old") << what;
         EXPECT_EQ(Status(old).st_ino != before, c.oldWhole) << what << ": replaced whole";
-        EXPECT_EQ(held.Content(), c.oldCopied && !c.oldWhole ? "new" : "old") << what;
+        EXPECT_EQ(held.Content(), written && !c.oldWhole ? "new" : "old") << what;
         std::vector<std::string> names{"old", "source"};
         if (c.freshCopied)
             names.insert(names.begin(), "fresh");
