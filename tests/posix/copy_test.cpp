@@ -620,7 +620,11 @@ TEST(PosixCopy, TheOnlyOtherNameIsAHiddenOneBesideTheDestination)
         const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         ASSERT_GE(watch, 0);
         ASSERT_GE(inotify_add_watch(watch, temp.path().c_str(), IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO), 0);
-        ASSERT_TRUE(platform::CopyFileReplacing(source.c_str(), target.c_str())) << existing;
+        // On a thread's stack that nothing used before, a digit of the name
+        // left unwritten shows as a 0 byte, not as one an earlier name left.
+        bool copied = false;
+        std::thread([&] { copied = platform::CopyFileReplacing(source.c_str(), target.c_str()); }).join();
+        ASSERT_TRUE(copied) << existing;
         std::vector<std::string> events;
         alignas(inotify_event) char buffer[4096];
         for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
@@ -665,6 +669,8 @@ struct Lacking {
     int inodeFlags = 0;        // ioctl FS_IOC_GETFLAGS
     int newFileFlags = 0;      // the same, of a file the copy created
     int inPlaceClose = 0;      // the close of an old file the copy opened to write
+    int newFileStatus = 0;     // fstat of a file the copy created
+    int namesTaken = 0;        // so many links by descriptor first find the name taken
 };
 
 Lacking lacking;
@@ -696,6 +702,10 @@ int LackingLinkat(int fromDirectory, const char *from, int toDirectory, const ch
         return Refused(lacking.links);
     if ((flags & AT_EMPTY_PATH) != 0 && lacking.linkByDescriptor != 0)
         return Refused(lacking.linkByDescriptor);
+    if ((flags & AT_EMPTY_PATH) != 0 && lacking.namesTaken > 0) {
+        --lacking.namesTaken;
+        return Refused(EEXIST);
+    }
     return support::kernel.linkat(fromDirectory, from, toDirectory, to, flags);
 }
 
@@ -748,6 +758,14 @@ int LackingIoctl(int descriptor, unsigned long request, void *argument)
     return support::kernel.ioctl(descriptor, request, argument);
 }
 
+int LackingFstat(int descriptor, struct stat *status)
+{
+    if (lacking.newFileStatus != 0 &&
+        std::find(createdFiles.begin(), createdFiles.end(), descriptor) != createdFiles.end())
+        return Refused(lacking.newFileStatus);
+    return support::kernel.fstat(descriptor, status);
+}
+
 // A close that fails still releases the descriptor, as a network file
 // system's last word on the data does.
 int LackingClose(int descriptor)
@@ -789,12 +807,21 @@ private:
     support::Replaced<decltype(SystemCalls::close)> close_{calls_.close, LackingClose};
     support::Replaced<decltype(SystemCalls::statx)> statx_{calls_.statx, LackingStatx};
     support::Replaced<decltype(SystemCalls::ioctl)> ioctl_{calls_.ioctl, LackingIoctl};
+    support::Replaced<decltype(SystemCalls::fstat)> fstat_{calls_.fstat, LackingFstat};
 };
+
+std::size_t OpenDescriptors()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto &entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
 
 // The error of what the system lacks that a copy which fails meets last.
 int ErrorOf(const Lacking &what)
 {
-    for (int error : {what.links, what.linkByDescriptor, what.renames,
+    for (int error : {what.newFileStatus, what.newFileClose, what.links, what.linkByDescriptor, what.renames,
                       what.listedAttributes, what.unnamedFile})
         if (error != 0)
             return error;
@@ -810,8 +837,10 @@ int ErrorOf(const Lacking &what)
 // new file (a network file system's last word on its data) and a failing
 // rename, while a rename that the directory refuses, or inode flags that
 // cannot be read, have the old file written in place; a failing close of
-// a file written in place fails the copy too, after its data. Descriptors
-// up to 99 are taken, so that the link of /proc names one of three digits.
+// a file written in place fails the copy too, after its data, and a look
+// at the new file that fails fails it at once. No case leaves a descriptor
+// open. Descriptors up to 99 are taken, so that the link of /proc names
+// one of three digits.
 TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
 {
     struct Case {
@@ -819,6 +848,7 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         Lacking lacks;
         bool freshCopied = true, oldCopied = true, oldWhole = true;
         bool newFileCloseFails = false;  // in the copy onto the old file
+        int namesTakenOntoOld = 0;       // likewise
     };
     std::vector<Case> cases = {
         {"a kernel before 6.10, for a caller without CAP_DAC_READ_SEARCH",
@@ -834,6 +864,9 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         {"a directory full for links, without unnamed files",
          {.unnamedFile = EOPNOTSUPP, .links = ENOSPC}, false, true, true},
         {"a close of the new file that fails", {}, true, false, false, true},
+        {"a close of every new file that fails", {.newFileClose = EIO}, false, false, false},
+        // The new file's name for the instant of the exchange is made again.
+        {"a temporary name taken once", {}, true, true, true, false, 1},
         {"a close of an old file written in place that fails",
          {.listedAttributes = EIO, .inPlaceClose = EIO}, true, false, false},
         // As if another program made the name each time just before: the
@@ -849,6 +882,9 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         // cannot be read might be lost.
         {"inode flags that cannot be read", {.inodeFlags = EIO}, true, true, false},
         {"the new file's inode flags that cannot be read", {.newFileFlags = EIO}, true, true, false},
+        {"a look at the new file that fails", {.newFileStatus = EIO}, false, false, false},
+        {"a look at the new temporary file that fails",
+         {.unnamedFile = EOPNOTSUPP, .newFileStatus = EIO}, false, false, false},
     };
     for (int error : {EACCES, EBUSY, EXDEV, EINVAL, EOPNOTSUPP, ENOENT})
         cases.push_back({"a directory that refuses the rename", {.renames = error}, true, true, false});
@@ -876,12 +912,14 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
             error == 0 ? c.what : c.what + " (" + std::strerror(error) + ")";
         bool toFresh, ontoOld;
         int freshError, oldError;
+        const std::size_t open = OpenDescriptors();
         {
             LackingSystem system(c.lacks);
             toFresh = platform::CopyFileReplacing(source.c_str(), fresh.c_str());
             freshError = errno;
             if (c.newFileCloseFails)
                 lacking.newFileClose = EIO;
+            lacking.namesTaken = c.namesTakenOntoOld;
             ontoOld = platform::CopyFileReplacing(source.c_str(), old.c_str());
             oldError = errno;
         }
@@ -907,6 +945,7 @@ TEST(PosixCopy, WhereTheSystemLacksWhatItTriesFirstTheCopyTakesItsOtherWays)
         if (c.freshCopied)
             names.insert(names.begin(), "fresh");
         EXPECT_EQ(Names(temp.path()), names) << what;
+        EXPECT_EQ(OpenDescriptors(), open) << what << ": a descriptor left open";
     }
     for (int spare : spares)
         close(spare);
