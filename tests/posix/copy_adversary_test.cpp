@@ -253,6 +253,75 @@ TEST(PosixCopyAdversary, ANameThatKeepsChangingFailsTheCopy)
     EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"source", "target"}));
 }
 
+// A link that leads elsewhere only while the copy reads it: between the
+// kernel's walk to the link's target and the copy's own reading of the
+// link's text, the link is pointed at `text`, and back once read.
+struct Repointer {
+    std::string link, text;
+};
+Repointer repointer;
+
+ssize_t RepointingReadlinkat(int directory, const char *name, char *text, std::size_t size)
+{
+    std::error_code ignored;
+    const fs::path was = fs::read_symlink(repointer.link, ignored);
+    fs::remove(repointer.link, ignored);
+    fs::create_symlink(repointer.text, repointer.link, ignored);
+    const ssize_t length = support::kernel.readlinkat(directory, name, text, size);
+    fs::remove(repointer.link, ignored);
+    fs::create_symlink(was, repointer.link, ignored);
+    return length;
+}
+
+// The links the copy reads must lead where the kernel's walk led: a text
+// that leads to another file, to nothing or down a chain of 40 more links
+// fails the copy, and no file is written or made.
+TEST(PosixCopyAdversary, ALinkThatLeadsElsewhereWhenReadFailsTheCopy)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", link = temp / "link";
+    ASSERT_TRUE(support::WriteFile(source, "the copy"));
+    ASSERT_TRUE(support::WriteFile(temp / "meant", "meant"));
+    ASSERT_TRUE(support::WriteFile(temp / "other", "other"));
+    fs::create_directory(temp / "chain");
+    std::string chain = temp / "other";
+    for (int hop = 1; hop <= 40; ++hop) {
+        const std::string name = temp / "chain" + "/" + std::to_string(hop);
+        fs::create_symlink(chain, name);
+        chain = name;
+    }
+    fs::create_symlink(temp / "meant", link);
+    struct Case {
+        const char *what;
+        std::string text;
+        int error;
+    } cases[] = {
+        {"another file", temp / "other", EAGAIN},
+        {"nothing", temp / "missing", EAGAIN},
+        {"a chain of 40 links", chain, ELOOP},
+    };
+    using Readlinkat = decltype(platform::posix::SystemCalls::readlinkat);
+    for (const Case &c : cases) {
+        repointer = Repointer{link, c.text};
+        bool copied;
+        int error;
+        {
+            support::Replaced<Readlinkat> repointing{platform::posix::systemCalls.readlinkat,
+                                                     RepointingReadlinkat};
+            copied = platform::CopyFileReplacing(source.c_str(), link.c_str());
+            error = errno;
+        }
+        EXPECT_FALSE(copied) << c.what;
+        EXPECT_EQ(error, c.error) << c.what << ": " << std::strerror(error);
+        EXPECT_EQ(fs::read_symlink(link), fs::path(temp / "meant")) << c.what;
+        EXPECT_EQ(support::ReadFile(temp / "meant"), "meant") << c.what;
+        EXPECT_EQ(support::ReadFile(temp / "other"), "other") << c.what;
+        EXPECT_EQ(Names(temp.path()),
+                  (std::vector<std::string>{"chain", "link", "meant", "other", "source"}))
+            << c.what;
+    }
+}
+
 // Written in place (the destination has a second name), a source that
 // others may not read makes the destination unreadable to them before its
 // first byte goes in, not after the last.

@@ -84,6 +84,10 @@ ssize_t CopyFileRange(int from, off_t *fromAt, int to, off_t *toAt, std::size_t 
 ssize_t Pwrite(int descriptor, const void *bytes, std::size_t count, off_t at)
 {
     ++met.transfers;
+    if (armed.writeError != 0) {
+        errno = armed.writeError;
+        return -1;
+    }
     if (Interrupt(armed.writeInterrupts))
         return -1;
     return kernel.pwrite(descriptor, bytes, Cut(count, armed.writeMost), at);

@@ -21,6 +21,7 @@ struct CopyFaults {
     std::size_t kernelCopyMost = 0; // copy_file_range moves at most so many bytes (0: as asked)
     int writeInterrupts = 0;        // so many pwrite calls fail with EINTR first
     std::size_t writeMost = 0;      // pwrite writes at most so many bytes (0: as asked)
+    int writeError = 0;             // every pwrite fails with it
     int modeChangeError = 0;        // fchmod fails with it...
     int modeChangesLeft = 0;        // ...once so many calls went to the kernel
     // Called once, with `context`, when the copy starts on its data (at the

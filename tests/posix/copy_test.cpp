@@ -52,6 +52,14 @@ struct stat Status(const std::string &path)
     return status;
 }
 
+std::size_t OpenDescriptors()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto &entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
 // Whether two files hold the same bytes, read a MiB at a time.
 bool SameContent(const std::string &a, const std::string &b)
 {
@@ -155,6 +163,9 @@ TEST(PosixCopy, RefusalsLeaveTheDestinationWhole)
         {source, temp / "fifo", EINVAL},
         {source, temp / "dir", EISDIR},
         {source, "/dev/null", EINVAL},
+        // A directory at the root: its directory is "/" itself.
+        {source, "/tmp", EISDIR},
+        {source, temp / "missing" + "/target", ENOENT},
         {source, "C:" + target, ENOENT},
         {"\\\\srv\\shr\\x", target, ENOENT},
     };
@@ -259,6 +270,9 @@ TEST(PosixCopy, ShortOrInterruptedTransfersStillCopyEverything)
          {.refuseClone = true, .kernelCopyError = ENOSYS, .writeInterrupts = 1}},
         {"pwrite interrupted twice, then short",
          {.refuseClone = true, .kernelCopyError = ENOSYS, .writeInterrupts = 2, .writeMost = 65535}},
+        // As a destination that cannot seek: written in order instead.
+        {"pwrite refused with ESPIPE",
+         {.refuseClone = true, .kernelCopyError = ENOSYS, .writeError = ESPIPE}},
     };
     for (const Case &c : cases) {
         fs::remove(target);
@@ -573,11 +587,13 @@ TEST(PosixCopy, ReplacesWholeOnlyWhereNothingOfTheOldFileIsLost)
         }
         const ino_t before = Status(file).st_ino;
         Held old(file);
+        const std::size_t open = OpenDescriptors();
         const fs::path here = fs::current_path();
         fs::current_path(temp.path());
         const bool copied = platform::CopyFileReplacing(source.c_str(), to.c_str());
         fs::current_path(here);
         ASSERT_TRUE(copied) << c.what << ": " << std::strerror(errno);
+        EXPECT_EQ(OpenDescriptors(), open) << c.what << ": a descriptor left open";
         EXPECT_EQ(support::ReadFile(named), "new") << c.what;
         EXPECT_EQ(support::ReadFile(file), "new") << c.what;
         EXPECT_EQ(old.Content(), c.whole ? "old" : "new") << c.what;
@@ -809,14 +825,6 @@ private:
     support::Replaced<decltype(SystemCalls::ioctl)> ioctl_{calls_.ioctl, LackingIoctl};
     support::Replaced<decltype(SystemCalls::fstat)> fstat_{calls_.fstat, LackingFstat};
 };
-
-std::size_t OpenDescriptors()
-{
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto &entry : fs::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
 
 // The error of what the system lacks that a copy which fails meets last.
 int ErrorOf(const Lacking &what)
