@@ -322,6 +322,45 @@ TEST(PosixCopyAdversary, ALinkThatLeadsElsewhereWhenReadFailsTheCopy)
     }
 }
 
+// Another program's file renamed onto the new file's name just before the
+// new file's close fails: the copy must remove its own file, not that one.
+std::string renamedOnto, renamedFrom;
+
+int RenamingClose(int descriptor)
+{
+    struct stat own, named;
+    const bool isNew = fstat(descriptor, &own) == 0 && stat(renamedOnto.c_str(), &named) == 0 &&
+                           own.st_dev == named.st_dev && own.st_ino == named.st_ino;
+    const int closed = support::kernel.close(descriptor);
+    if (!isNew)
+        return closed;
+    rename(renamedFrom.c_str(), renamedOnto.c_str());
+    errno = EIO;
+    return -1;
+}
+
+TEST(PosixCopyAdversary, AFailedCopyRemovesOnlyItsOwnFile)
+{
+    support::TempDir temp;
+    const std::string source = temp / "source", target = temp / "target";
+    ASSERT_TRUE(support::WriteFile(source, "the copy"));
+    ASSERT_TRUE(support::WriteFile(temp / "other", "the other file"));
+    renamedOnto = target;
+    renamedFrom = temp / "other";
+    bool copied;
+    int error;
+    {
+        support::Replaced<decltype(platform::posix::SystemCalls::close)> renaming{
+            platform::posix::systemCalls.close, RenamingClose};
+        copied = platform::CopyFileReplacing(source.c_str(), target.c_str());
+        error = errno;
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(error, EIO) << std::strerror(error);
+    EXPECT_EQ(support::ReadFile(target), "the other file");
+    EXPECT_EQ(Names(temp.path()), (std::vector<std::string>{"source", "target"}));
+}
+
 // Written in place (the destination has a second name), a source that
 // others may not read makes the destination unreadable to them before its
 // first byte goes in, not after the last.
