@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -144,9 +145,29 @@ TEST(PosixCopy, OntoItselfUnderAnySpellingFailsAndChangesNothing)
     EXPECT_EQ(Names(temp / "d"), (std::vector<std::string>{"file"}));
 }
 
+// A null device of the test's own where it may make one (as root, on a
+// volume that allows devices), else the system's: a copy that wrongly
+// took a device for a file then replaces the test's node, not the
+// /dev/null of every other program on the machine. Without root the
+// system's cannot be replaced.
+std::string NullDevice(const support::TempDir &dir)
+{
+    const std::string node = dir / "null";
+    if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        const int descriptor = open(node.c_str(), O_WRONLY | O_CLOEXEC);
+        if (descriptor >= 0) {
+            close(descriptor);
+            return node;
+        }
+        unlink(node.c_str());
+    }
+    return "/dev/null";
+}
+
 TEST(PosixCopy, RefusalsLeaveTheDestinationWhole)
 {
-    support::TempDir temp;
+    support::TempDir temp, devices;
+    const std::string null = NullDevice(devices);
     const std::string source = temp / "source", target = temp / "target";
     ASSERT_TRUE(support::WriteFile(source, "new"));
     fs::create_directory(temp / "dir");
@@ -162,9 +183,10 @@ TEST(PosixCopy, RefusalsLeaveTheDestinationWhole)
         {temp / "fifo", target, EINVAL},
         {source, temp / "fifo", EINVAL},
         {source, temp / "dir", EISDIR},
-        {source, "/dev/null", EINVAL},
-        // A directory at the root: its directory is "/" itself.
-        {source, "/tmp", EISDIR},
+        {source, null, EINVAL},
+        // A directory at the root: its directory is "/" itself. One that
+        // is a mount of its own, so that no exchange can ever move it.
+        {source, "/proc", EISDIR},
         {source, temp / "missing" + "/target", ENOENT},
         {source, "C:" + target, ENOENT},
         {"\\\\srv\\shr\\x", target, ENOENT},
@@ -179,6 +201,9 @@ TEST(PosixCopy, RefusalsLeaveTheDestinationWhole)
             << c.from;
         EXPECT_TRUE(fs::is_empty(temp / "dir")) << c.from;
     }
+    struct stat device;
+    ASSERT_EQ(stat(null.c_str(), &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode)) << null;
 }
 
 // A tmpfs of its own in a directory, which the test fills and then makes
