@@ -79,6 +79,9 @@ TEST(MbsCompare, EqualityCaseAndCount)
     EXPECT_EQ(strings::_mbsnicmp("aB", "Ab", 5), 0);
     char text[] = "con.Txt\xe9";
     EXPECT_STREQ(strings::_mbsupr(text), "CON.TXT\xe9");
+    // The ends of the lower-case run and the bytes beside them.
+    char edges[] = "`az{@AZ[";
+    EXPECT_STREQ(strings::_mbsupr(edges), "`AZ{@AZ[");
 }
 
 TEST(Mbsnbcpy, PadsWithNulsAndWritesNoTerminatorWhenFull)
@@ -90,6 +93,10 @@ TEST(Mbsnbcpy, PadsWithNulsAndWritesNoTerminatorWhenFull)
     std::memset(buffer, 'x', sizeof buffer);
     strings::_mbsnbcpy(buffer, "abcdef", 3);
     EXPECT_EQ(std::string(buffer, 4), "abcx");
+    // Bytes from 0x80 up go character by character, and still no further.
+    std::memset(buffer, 'x', sizeof buffer);
+    strings::_mbsnbcpy(buffer, "\xe9\xe9\xe9\xe9", 3);
+    EXPECT_EQ(std::string(buffer, 4), "\xe9\xe9\xe9x");
 }
 
 TEST(Mbsnbcat, AppendsAtMostCountBytesAndTerminates)
@@ -101,6 +108,11 @@ TEST(Mbsnbcat, AppendsAtMostCountBytesAndTerminates)
     EXPECT_STREQ(buffer, "abcde");
     strings::_mbsnbcat(buffer, "xy", 10);
     EXPECT_STREQ(buffer, "abcdexy");
+    // The terminator is the routine's own, not left from the buffer.
+    std::memset(buffer, '#', sizeof buffer);
+    std::strcpy(buffer, "ab");
+    strings::_mbsnbcat(buffer, "cdefgh", 3);
+    EXPECT_EQ(std::string(buffer, 6), std::string("abcde\0", 6));
 }
 
 TEST(MbsSpans, CountBytesBeforeAndInsideASet)
@@ -156,12 +168,17 @@ TEST(Splitpath, DriveDirectoryNameAndExtension)
 
 TEST(Splitpath, LongPartsAreCutToThePartSizeButMeasuredWhole)
 {
-    std::string path = "C:\\" + std::string(300, 'n') + "." + std::string(299, 'e');
-    char name[kMaxFname], ext[kMaxExt];
-    strings::_splitpath(path.c_str(), nullptr, nullptr, name, ext);
-    EXPECT_EQ(std::strlen(name), kMaxFname - 1);
-    EXPECT_EQ(std::strlen(ext), kMaxExt - 1);
+    std::string path = "C:\\" + std::string(300, 'd') + "\\" + std::string(300, 'n') + "." +
+                       std::string(299, 'e');
+    char dir[kMaxDir], name[kMaxFname], ext[kMaxExt];
+    strings::_splitpath(path.c_str(), nullptr, dir, name, ext);
+    // The runtime's parts hold 255 bytes and the terminator.
+    EXPECT_EQ(std::strlen(dir), 255u);
+    EXPECT_EQ(std::strlen(name), 255u);
+    EXPECT_EQ(std::strlen(ext), 255u);
     PathParts parts = strings::SplitPathParts(path.c_str());
+    EXPECT_EQ(parts.driveLength, 2u);
+    EXPECT_EQ(parts.dirLength, 302u);
     EXPECT_EQ(parts.nameLength, 300u);
     EXPECT_EQ(parts.extLength, 300u);
 }

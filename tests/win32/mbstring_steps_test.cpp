@@ -7,6 +7,7 @@
 
 #include "morvex.h"
 #include "strings/mbstring.h"
+#include "support/printable.h"
 #include "win32/replaced_entry.h"
 
 namespace {
@@ -53,6 +54,25 @@ TEST_F(DoubleByteCodePage, ALeadByteAtTheEndIsOneByte)
     const char path[] = "x\\\x81";
     EXPECT_EQ(strings::_mbscspn(path, "/"), 3u);
     EXPECT_EQ(strings::_mbschr(path, '/'), nullptr);
+}
+
+// A two-byte character compares by both its bytes, the lead byte first.
+TEST_F(DoubleByteCodePage, TwoByteCharactersCompareByBothBytes)
+{
+    const struct {
+        const char *a, *b;
+        int sign;
+    } cases[] = {
+        {"\x81\x40", "\x81\x40", 0}, {"\x81\x40", "\x81\x41", -1}, {"\x81\x41", "\x82\x40", -1},
+        {"\x82\x40", "\x81\x41", 1}, {"\x81\x40" "a", "\x81\x40" "b", -1}, {"z", "\x81\x40", -1},
+    };
+    for (const auto &c : cases) {
+        const int compared = strings::_mbscmp(c.a, c.b);
+        EXPECT_EQ((compared > 0) - (compared < 0), c.sign)
+            << support::Printable(c.a) << " with " << support::Printable(c.b);
+    }
+    EXPECT_EQ(strings::_mbsnicmp("\x81\x40x", "\x81\x40X", 2), 0);
+    EXPECT_NE(strings::_mbsnicmp("\x81\x40", "\x81\x41", 1), 0);
 }
 
 TEST_F(DoubleByteCodePage, CopiesNeverSplitACharacter)
