@@ -6,6 +6,9 @@
 
 #include "morvex.h"
 #include "platform/os.h"
+#ifndef _WIN32
+#include "posix/replaced_entry.h"
+#endif
 
 namespace {
 
@@ -118,5 +121,82 @@ TEST(LocaleIsValidFloat, UsesTheSeparatorOfTheSystemLocale)
     }
     EXPECT_EQ(UtlLocaleIsValidFloat(nullptr), 0);
 }
+
+#ifndef _WIN32
+// The Linux locale service made to report `text` as the separator of every
+// locale; the Windows build's cases stand in win32/system_steps_test.cpp.
+const char *reportedSeparator = nullptr;
+
+using platform::posix::systemCalls;
+
+locale_t AnyLocale(int, const char *, locale_t)
+{
+    static char stand_in;
+    return reinterpret_cast<locale_t>(&stand_in);
+}
+
+char *ReportedLangInfo(nl_item, locale_t)
+{
+    return const_cast<char *>(reportedSeparator);
+}
+
+void FreeNothing(locale_t) {}
+
+// Each separator under a locale name of its own, so that no separator
+// resolved before for a name stands in for it.
+class ReportedSeparator {
+public:
+    explicit ReportedSeparator(const char *text)
+    {
+        reportedSeparator = text;
+        const char *all = std::getenv("LC_ALL");
+        saved_ = all != nullptr ? std::optional<std::string>(all) : std::nullopt;
+        static int names = 0;
+        setenv("LC_ALL", ("xx_SEPARATOR." + std::to_string(++names)).c_str(), 1);
+    }
+    ~ReportedSeparator()
+    {
+        reportedSeparator = nullptr;
+        if (saved_)
+            setenv("LC_ALL", saved_->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+
+private:
+    std::optional<std::string> saved_;
+    support::Replaced<decltype(systemCalls.newlocale)> load_{systemCalls.newlocale, AnyLocale};
+    support::Replaced<decltype(systemCalls.nl_langinfo_l)> query_{systemCalls.nl_langinfo_l,
+                                                                  ReportedLangInfo};
+    support::Replaced<decltype(systemCalls.freelocale)> free_{systemCalls.freelocale, FreeNothing};
+};
+
+TEST(AnyDecimalSeparator, ItsFirstByteIsThePointUnlessItHasAClass)
+{
+    const struct {
+        const char *separator;
+        Case texts[5];
+    } cases[] = {
+        // A letter that opens an exponent is the point instead; "E" still opens one.
+        {"e", {{"1e5", 1}, {"1E5", 1}, {"1e5E2", 1}, {"1e5e2", 0}, {"1.5", 0}}},
+        // Neither a sign nor a blank nor a digit is ever the point.
+        {"+", {{"1+5", 0}, {"+1", 1}, {"1.5", 0}, {"1e+5", 1}, {"+", 0}}},
+        {" ", {{"1 5", 0}, {" 1e5 ", 1}, {"1.5", 0}, {" ", 0}, {"1", 1}}},
+        {"5", {{"15", 1}, {"1.5", 0}, {"5", 1}, {",5", 0}, {"1e5", 1}}},
+        // A byte from 0x80 up is the point where it is the separator's first byte.
+        {"\xA0", {{"1\xA0" "5", 1}, {"\xA0" "5", 1}, {"1\xA1" "5", 0}, {"1.5", 0}, {"1", 1}}},
+        // Only the first byte of a longer separator counts.
+        {",.", {{"1,5", 1}, {"1,.5", 0}, {"1.5", 0}, {"1,", 1}, {",5", 1}}},
+        {"", {{"1", 1}, {"1.5", 0}, {",5", 0}, {"1e5", 1}, {"", 0}}},
+    };
+    for (const auto &c : cases) {
+        ReportedSeparator reported(c.separator);
+        for (const Case &t : c.texts)
+            EXPECT_EQ(UtlLocaleIsValidFloat(t.text.c_str()), t.expected)
+                << '"' << t.text << "\" with the separator \"" << c.separator << '"';
+    }
+}
+
+#endif
 
 }  // namespace

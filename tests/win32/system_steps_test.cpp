@@ -68,7 +68,7 @@ TEST(Win32SystemSteps, TheFirstByteOfTheLocalesSeparatorIsThePoint)
         // Sign, blank and digit are classed before the point, so such a
         // separator never acts as one.
         {"+", "1+5", 0}, {"+", "+1", 1}, {"-", "-1", 1}, {"-", "1-5", 0},
-        {" ", "1 5", 0}, {" ", " 1", 1}, {"5", "155", 1}, {"5", "1.5", 0},
+        {" ", "1 5", 0}, {" ", " 1", 1}, {"5", "155", 1}, {"5", "5", 1}, {"5", "1.5", 0},
         // A letter separator is the point and no longer opens an exponent.
         {"e", "1e5", 1}, {"e", "e5", 1}, {"e", "1e5e5", 0}, {"e", "1eE5", 1}, {"e", "1E5", 1},
         {"E", "1E5", 1}, {"E", "1e5", 1}, {"E", "1E5e3", 1}, {"E", "1E5E3", 0},
