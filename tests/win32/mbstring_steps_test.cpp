@@ -64,7 +64,8 @@ TEST_F(DoubleByteCodePage, TwoByteCharactersCompareByBothBytes)
         int sign;
     } cases[] = {
         {"\x81\x40", "\x81\x40", 0}, {"\x81\x40", "\x81\x41", -1}, {"\x81\x41", "\x82\x40", -1},
-        {"\x82\x40", "\x81\x41", 1}, {"\x81\x40" "a", "\x81\x40" "b", -1}, {"z", "\x81\x40", -1},
+        {"\x82\x40", "\x81\x41", 1}, {"\x82\xC0", "\x83\x40", -1}, {"\x9F\xFC", "\x9F\xFD", -1},
+        {"\x81\x40" "a", "\x81\x40" "b", -1}, {"z", "\x81\x40", -1},
     };
     for (const auto &c : cases) {
         const int compared = strings::_mbscmp(c.a, c.b);
