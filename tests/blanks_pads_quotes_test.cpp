@@ -132,6 +132,15 @@ TEST(StripQuotesStr, RemovesOneEnclosingPairOfDoubleQuotes)
     }
 }
 
+// The inner bytes move down by one and the terminator follows them; the
+// closing quote's byte behind it stays as it was.
+TEST(StripQuotesStr, WritesOnlyTheMovedBytesAndTheTerminator)
+{
+    std::vector<char> text = Buffer("\"abc\"");
+    UtlStripQuotesStr(text.data());
+    EXPECT_EQ(std::string(text.data(), text.size()), std::string("abc\0\"\0", 6));
+}
+
 TEST(BlanksPadsQuotes, NullTextIsLeftAlone)
 {
     EXPECT_EQ(UtlStripBlanks(nullptr), nullptr);
