@@ -20,6 +20,8 @@ stray_calls() {
     awk '
         /O_PATH\|O_DIRECTORY/ && /= [0-9]+$/ { directory = $NF; started = 1; strays = ""; next }
         !started || /^\+\+\+|^---/ { next }
+        # A build that counts coverage writes its counts as the tool exits.
+        /\.gcda", / { next }
         {
             call = $0
             sub(/\(.*/, "", call)
