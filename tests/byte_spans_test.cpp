@@ -171,13 +171,16 @@ TEST(ByteSpans, TheLimitCutsTheRun)
     for (const SpanRoutes *routes : RoutesUnderTest())
         for (const ByteClass &byteClass : kClasses) {
             const std::string members = Members(byteClass);
-            for (std::size_t offset : {0, 1, 17, 63}) {
-                const char *at = buffer.At(offset, RunOf(members, 300, 0) + "\x80");
-                for (std::size_t limit = 0; limit <= 310; ++limit)
-                    ASSERT_EQ(RoutineOf(*routes, byteClass)(at, limit), Plain(byteClass)(at, limit))
-                        << routes->name << ", " << byteClass.name << ": limit " << limit
-                        << " at offset " << offset;
-            }
+            // Runs that end in the first blocks too, where the limit may
+            // fall before the end the blocks have found.
+            for (std::size_t run : {20, 40, 300})
+                for (std::size_t offset : {0, 1, 17, 63}) {
+                    const char *at = buffer.At(offset, RunOf(members, run, 0) + "\x80");
+                    for (std::size_t limit = 0; limit <= run + 10; ++limit)
+                        ASSERT_EQ(RoutineOf(*routes, byteClass)(at, limit), Plain(byteClass)(at, limit))
+                            << routes->name << ", " << byteClass.name << ": run of " << run
+                            << ", limit " << limit << " at offset " << offset;
+                }
         }
 }
 
