@@ -23,6 +23,7 @@
 
 #include "platform/os.h"
 #include "posix/copy_faults.h"
+#include "support/child_exit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -412,7 +413,7 @@ TEST(PosixCopyAdversary, ANewFileGetsTheSourceModeUnderTheUmask)
         if (child == 0) {
             umask(c.umask);
             const bool copied = platform::CopyFileReplacing(source.c_str(), target.c_str());
-            _exit(!copied ? 1 : umask(0) != c.umask ? 2 : 0);
+            support::ExitChild(!copied ? 1 : umask(0) != c.umask ? 2 : 0);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -462,8 +463,8 @@ TEST(PosixCopyAdversary, ADestinationThatCannotSeekIsWrittenInOrder)
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (!platform::CopyFileReplacing(source.c_str(), "/proc/self/comm"))
-            _exit(errno == ESPIPE ? 1 : 2);
-        _exit(support::ReadFile("/proc/self/comm") == "mvx-in-order\n" ? 0 : 3);
+            support::ExitChild(errno == ESPIPE ? 1 : 2);
+        support::ExitChild(support::ReadFile("/proc/self/comm") == "mvx-in-order\n" ? 0 : 3);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

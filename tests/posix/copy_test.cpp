@@ -33,6 +33,7 @@
 #include "platform/os_posix_path.h"
 #include "posix/copy_faults.h"
 #include "posix/replaced_entry.h"
+#include "support/child_exit.h"
 #include "support/emulation.h"
 #include "support/standard_input.h"
 #include "support/temp_dir.h"
@@ -1299,7 +1300,7 @@ int CopyInChild(const std::string &from, const std::string &to)
     pid_t child = fork();
     if (child == 0) {
         alarm(60);
-        _exit(platform::CopyFileReplacing(from.c_str(), to.c_str()) ? 0 : errno);
+        support::ExitChild(platform::CopyFileReplacing(from.c_str(), to.c_str()) ? 0 : errno);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)
@@ -1362,7 +1363,7 @@ TEST_F(SmallVolume, AFailingCopyRemovesNothingItDidNotCreate)
                     usleep(500);
                 const std::string &from = i == 0 ? large : small;
                 // The exit status: 0 for a copy, else the error number.
-                _exit(platform::CopyFileReplacing(from.c_str(), target.c_str()) ? 0 : errno);
+                support::ExitChild(platform::CopyFileReplacing(from.c_str(), target.c_str()) ? 0 : errno);
             }
         }
         close(gate[0]);
