@@ -11,6 +11,7 @@
 #             FUZZ_SECONDS (1800) where that ends sooner
 # make coverage  runs the native suite on a build that counts, prints line and
 #             branch coverage per file of src/
+# make coverage-win32  the same for the 32-bit DLL, its suite under Wine
 # make mutate runs the native suite on seeded mutants of src/, prints the
 #             score per file and the mutants that survive
 # make analyze  runs gcc -fanalyzer, clang-tidy and cppcheck over src/ and cli/
@@ -162,6 +163,16 @@ coverage: deps
 	find build/coverage -name '*.gcda' -delete
 	ctest --preset coverage -j $(JOBS) -E '^shared_library'
 	python3 tools/coverage.py build/coverage
+
+# The DLL's import check fails by design here: the counting runtime the
+# build links in imports more of msvcrt.dll and the kernel.
+.PHONY: coverage-win32
+coverage-win32: deps
+	cmake --preset win32-coverage >/dev/null
+	cmake --build --preset win32-coverage -j $(JOBS)
+	find build/win32-coverage -name '*.gcda' -delete
+	$(WINE) ctest --preset win32-coverage -j $(JOBS) -E '^dll_imports_and_pe_flags$$'
+	python3 tools/coverage.py build/win32-coverage i686-w64-mingw32-gcov-posix
 
 # Root, for the mount namespace that keeps the mutants' writes in the build tree.
 mutate: deps

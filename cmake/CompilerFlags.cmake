@@ -53,10 +53,11 @@ else()
         add_compile_options(-fsanitize=thread)
         add_link_options(-fsanitize=thread)
     endif()
-    if(MORVEX_COVERAGE)
-        # The concurrency tests run the same lines on many threads at once;
-        # counters updated without atomics come out wrong, even negative.
-        add_compile_options(--coverage -fprofile-update=atomic)
-        add_link_options(--coverage)
-    endif()
+endif()
+
+if(MORVEX_COVERAGE)
+    # The concurrency tests run the same lines on many threads at once;
+    # counters updated without atomics come out wrong, even negative.
+    add_compile_options(--coverage -fprofile-update=atomic)
+    add_link_options(--coverage)
 endif()

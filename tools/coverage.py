@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Line and branch coverage of src/ by the native suite (make coverage).
+"""Line and branch coverage of src/ by a suite (make coverage, make coverage-win32).
 
-Usage: coverage.py BUILD_DIR
+Usage: coverage.py BUILD_DIR [GCOV]
 Reads what the suite left in BUILD_DIR (a build with --coverage whose tests
 have run), prints one row per file of src/ and writes the annotated sources
 to BUILD_DIR/coverage/index.html, where each branch that no test reaches
-is marked.
+is marked. GCOV is the gcov of the compiler that made the build (gcov for
+the native one).
 """
 
 import json
@@ -18,12 +19,13 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def main():
     build = os.path.abspath(sys.argv[1])
+    gcov = sys.argv[2] if len(sys.argv) > 2 else "gcov"
     report = os.path.join(build, "coverage")
     os.makedirs(report, exist_ok=True)
     summary = os.path.join(report, "summary.json")
     # The library is built without exceptions; what gcov counts as branches
     # of a throw or of code the compiler proved dead is no choice of ours.
-    subprocess.run(["gcovr", "--root", REPO, "--filter", os.path.join(REPO, "src") + "/",
+    subprocess.run(["gcovr", "--gcov-executable", gcov, "--root", REPO, "--filter", os.path.join(REPO, "src") + "/",
                     "--object-directory", build, "--exclude-throw-branches",
                     "--exclude-unreachable-branches", "--json-summary", summary,
                     "--html-details", os.path.join(report, "index.html"), build],
