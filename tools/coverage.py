@@ -23,13 +23,17 @@ def main():
     report = os.path.join(build, "coverage")
     os.makedirs(report, exist_ok=True)
     summary = os.path.join(report, "summary.json")
+    # Only the folders of the objects: a Windows build keeps Wine prefixes
+    # beside them, whose z: drive leads to the whole file system.
+    objects = [os.path.join(build, folder) for folder in ("src", "tests", "cli")
+               if os.path.isdir(os.path.join(build, folder))]
     # The library is built without exceptions; what gcov counts as branches
     # of a throw or of code the compiler proved dead is no choice of ours.
-    subprocess.run(["gcovr", "--gcov-executable", gcov, "--root", REPO, "--filter", os.path.join(REPO, "src") + "/",
-                    "--object-directory", build, "--exclude-throw-branches",
-                    "--exclude-unreachable-branches", "--json-summary", summary,
-                    "--html-details", os.path.join(report, "index.html"), build],
-                   check=True)
+    subprocess.run(["gcovr", "--gcov-executable", gcov, "--root", REPO,
+                    "--filter", os.path.join(REPO, "src") + "/", "--object-directory", build,
+                    "--exclude-throw-branches", "--exclude-unreachable-branches",
+                    "--json-summary", summary, "--html-details", os.path.join(report, "index.html")]
+                   + objects, check=True)
     with open(summary) as f:
         files = json.load(f)
 
