@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "platform/os.h"
+
 namespace platform {
 
 // The bytes text mode acts on.
@@ -15,6 +17,12 @@ constexpr unsigned char kCtrlZ = 0x1A;
 // the system saves its registers, 32 where it has AVX2, 16 where it has
 // SSE2; 0 on a processor without register loops.
 int TextModeWidth();
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same choice for any set of usable features, so that it can be
+// checked for processors other than the one at hand.
+int TextModeWidthFor(const VectorFeatures &usable);
+#endif
 
 // Turns each CR LF within bytes[0..count) into LF, in place, up to the
 // first Ctrl-Z (0x1A), and returns the count that remains; width is

@@ -39,9 +39,33 @@ Result Model(const std::string &bytes)
 // every width below run each one this machine has.
 TEST(TextMode, TheWidthIsTheWidestThatTheProcessorAndSystemAllow)
 {
-    const platform::VectorFeatures usable = platform::UsableVectorFeatures();
-    const int widest = usable.vbmi2 ? 64 : usable.avx2 ? 32 : usable.sse2 ? 16 : 0;
-    EXPECT_EQ(platform::TextModeWidth(), widest);
+    EXPECT_EQ(platform::TextModeWidth(), platform::TextModeWidthFor(platform::UsableVectorFeatures()));
+}
+
+// The choice for each set of features a detector can report, not only
+// this machine's: a loop chosen without its instructions would fault on
+// the processors that lack them, where no test of the loops runs.
+TEST(TextMode, EachWidthNeedsTheFeatureOfItsLoop)
+{
+    struct Case {
+        bool sse2, avx2, vbmi2;
+        int width;
+    } cases[] = {
+        {false, false, false, 0},
+        {true, false, false, 16},
+        {true, true, false, 32},
+        {true, true, true, 64},
+    };
+    for (const Case &c : cases) {
+        platform::VectorFeatures usable{};
+        usable.sse2 = c.sse2;
+        usable.avx2 = c.avx2;
+        usable.vbmi2 = c.vbmi2;
+        // The checksum's features play no part in text mode.
+        usable.pclmul = usable.vpclmul256 = usable.vpclmul512 = true;
+        EXPECT_EQ(platform::TextModeWidthFor(usable), c.width)
+            << "sse2 " << c.sse2 << ", avx2 " << c.avx2 << ", vbmi2 " << c.vbmi2;
+    }
 }
 #endif
 

@@ -168,12 +168,16 @@ __attribute__((target("sse2"))) std::size_t Drop16(const unsigned char *p, std::
 
 namespace platform {
 
+int TextModeWidthFor(const VectorFeatures &usable)
+{
+    return usable.vbmi2 ? 64 : usable.avx2 ? 32 : usable.sse2 ? 16 : 0;
+}
+
 int TextModeWidth()
 {
     int known = width.load(std::memory_order_relaxed);
     if (known < 0) {
-        const VectorFeatures usable = UsableVectorFeatures();
-        known = usable.vbmi2 ? 64 : usable.avx2 ? 32 : usable.sse2 ? 16 : 0;
+        known = TextModeWidthFor(UsableVectorFeatures());
         width.store(known, std::memory_order_relaxed);
     }
     return known;
