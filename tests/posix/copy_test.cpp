@@ -177,7 +177,8 @@ TEST(PosixCopy, RefusalsLeaveTheDestinationWhole)
     struct Case {
         std::string from, to;
         int error;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {temp / "missing", target, ENOENT},
         {temp / "dir", target, EISDIR},
         {"/dev/zero", target, EINVAL},
@@ -185,13 +186,16 @@ TEST(PosixCopy, RefusalsLeaveTheDestinationWhole)
         {source, temp / "fifo", EINVAL},
         {source, temp / "dir", EISDIR},
         {source, null, EINVAL},
-        // A directory at the root: its directory is "/" itself. One that
-        // is a mount of its own, so that no exchange can ever move it.
-        {source, "/proc", EISDIR},
         {source, temp / "missing" + "/target", ENOENT},
         {source, "C:" + target, ENOENT},
         {"\\\\srv\\shr\\x", target, ENOENT},
     };
+    // A directory at the root: its directory is "/" itself. One that is a
+    // mount of its own, so that no exchange can ever move it. qemu-user
+    // opens "/" as the target system's library tree, where the name is
+    // missing, so there the copy would make a new file.
+    if (!support::kUnderQemu)
+        cases.push_back({source, "/proc", EISDIR});
     for (const Case &c : cases) {
         ASSERT_TRUE(support::WriteFile(target, "old"));
         errno = 0;
