@@ -8,6 +8,15 @@
 
 namespace {
 
+// The folding width that a routine needs: 0 for the tables.
+int RouteWidthOf(Crc16Routine routine)
+{
+    for (const Crc16FoldRoute &route : Crc16FoldRoutes())
+        if (route.update == routine)
+            return route.width;
+    return routine == Crc16UpdateSlicing ? 0 : -1;
+}
+
 TEST(Crc16FoldChoice, FoldsOnlyWithWhatThePlatformAllows)
 {
     // sse2, pclmul, avx2, vpclmul256, pmull, vpclmul512, vbmi2, zmmLowersClock
@@ -36,6 +45,9 @@ TEST(Crc16FoldChoice, FoldsOnlyWithWhatThePlatformAllows)
                  << " zmmLowersClock " << u.zmmLowersClock;
         EXPECT_EQ(Crc16FoldWidth(u), c.width) << features.str();
         EXPECT_EQ(Crc16FoldChosenWidth(u), c.chosen) << features.str();
+        // A width the processor can fold at has a route of its own: one
+        // that needs more leaves such a processor on the tables.
+        EXPECT_EQ(RouteWidthOf(Crc16RoutineFor(c.chosen)), c.chosen) << features.str();
     }
 }
 
