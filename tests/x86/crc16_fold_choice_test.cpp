@@ -1,10 +1,13 @@
-// The checksum's choice of routine follows the vector features that the
-// platform reports usable, whatever the processor itself offers.
+// The checksum's and the byte spans' choice of routine follow the vector
+// features that the platform reports usable, whatever the processor itself
+// offers.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "checksum/crc16_fast.h"
+#include "platform/os.h"
+#include "strings/x86/byte_span_routes_x86.h"
 
 namespace {
 
@@ -49,6 +52,25 @@ TEST(Crc16FoldChoice, FoldsOnlyWithWhatThePlatformAllows)
         // that needs more leaves such a processor on the tables.
         EXPECT_EQ(RouteWidthOf(Crc16RoutineFor(c.chosen)), c.chosen) << features.str();
     }
+}
+
+// A 32-bit build runs on processors and systems without SSE2, where a
+// vector route dies of an illegal instruction; with no route at all, the
+// spans would have none to take.
+TEST(ByteSpanChoice, VectorRoutesOnlyWithWhatThePlatformAllows)
+{
+    struct Case {
+        platform::VectorFeatures usable;
+        int routes;
+    } cases[] = {
+        {{false, false, false, false, false, false, false, false}, 1},
+        {{false, true, true, true, false, true, true, false}, 1},  // no 128-bit registers saved
+        {{true, false, false, false, false, false, false, false}, 2},
+        {{true, true, true, false, false, false, false, false}, 3},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(strings::UsableSpanRouteCount(c.usable), c.routes)
+            << "sse2 " << c.usable.sse2 << " avx2 " << c.usable.avx2;
 }
 
 }  // namespace

@@ -16,21 +16,20 @@ constinit const SpanRoutes *const kRoutes[] = {&kPlainSpanRoutes, &kSse2SpanRout
 // Worked out on first use; threads that race here all find the same.
 constinit std::atomic<int> usable{0};
 
-int UsableCount()
-{
-    const platform::VectorFeatures features = platform::UsableVectorFeatures();
-    if (!features.sse2)
-        return 1;
-    return features.avx2 ? 3 : 2;
-}
-
 }  // namespace
+
+int UsableSpanRouteCount(const platform::VectorFeatures &usable)
+{
+    if (!usable.sse2)
+        return 1;
+    return usable.avx2 ? 3 : 2;
+}
 
 std::span<const SpanRoutes *const> UsableSpanRoutes()
 {
     int count = usable.load(std::memory_order_relaxed);
     if (count == 0) {
-        count = UsableCount();
+        count = UsableSpanRouteCount(platform::UsableVectorFeatures());
         usable.store(count, std::memory_order_relaxed);
     }
     return {kRoutes, static_cast<std::size_t>(count)};
