@@ -36,6 +36,23 @@ run_tool() {
     "${emulator[@]}" "$tool" "$@"
 }
 
+# run_recorded ARG...: the call with its stdout and stderr in files. Wine,
+# on a loaded machine, now and then fails to start the program at all
+# ("Application could not be started", on stdout); that is no answer of
+# the tool's, so the call is made again, up to three times in all.
+run_recorded() {
+    local try rc
+    for try in 1 2 3; do
+        run_tool "$@" >"$work/.stdout" 2>"$work/.stderr"
+        rc=$?
+        if [ -z "$windows" ] || [ "$rc" -eq 0 ] ||
+            ! grep -q '^Application could not be started' "$work/.stdout"; then
+            break
+        fi
+    done
+    return "$rc"
+}
+
 fail() {
     echo "FAIL: morvex $last_call: $*"
     failures=$((failures + 1))
@@ -48,7 +65,7 @@ expect() {
     local got rc
     # Files, not a pipe: with the caller's stdin closed a pipe could take
     # descriptor 0, and the tool would read its own output.
-    run_tool "$@" >"$work/.stdout" 2>"$work/.stderr"
+    run_recorded "$@"
     rc=$?
     got=$(tr -d '\r' <"$work/.stdout")
     read_stderr
